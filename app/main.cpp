@@ -1,0 +1,16 @@
+// Davururi: a fuel-economy calculator for text terminals. Command-line arguments are ignored,
+// and every ending exits with status 0.
+#include "calculator/RunDriver.h"
+#include "console/Console.h"
+#include "console/RunEnded.h"
+
+int main() {
+    davururi::Console console;
+    try {
+        davururi::RunDriver driver(console.writer(), console.reader(), console.sleeper());
+        driver.run();
+    } catch (const davururi::RunEnded&) {
+        // A break or the end of input: the last words are already on the screen.
+    }
+    return 0;
+}

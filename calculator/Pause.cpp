@@ -1,0 +1,25 @@
+#include "calculator/Pause.h"
+
+#include <cassert>
+#include <cmath>
+
+namespace davururi {
+
+namespace {
+
+// The counter's first value.
+constexpr float FIRST_PASS = 1.0f;
+// 2^24: the binary32 counter cannot be raised beyond it.
+constexpr float COUNTER_LIMIT = 16777216.0f;
+
+}  // namespace
+
+std::int64_t pausePasses(float count) {
+    if (!(count >= FIRST_PASS)) return 0;
+    assert(count < COUNTER_LIMIT);
+    return static_cast<std::int64_t>(std::floor(count));
+}
+
+void pause(Sleeper& sleeper, float count) { sleeper.sleepFor(pausePasses(count) * PAUSE_PASS_LENGTH); }
+
+}  // namespace davururi

@@ -1,0 +1,77 @@
+#include "console/Console.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "console/RedirectedInput.h"
+#include "console/TerminalKeyboard.h"
+
+namespace davururi {
+
+namespace {
+
+// The terminal to show the screen on: standard output when it is one; otherwise the process's
+// controlling terminal, if it has one. Returns -1 when there is none, and the run has no screen.
+int findTerminal(bool outputIsConsole, int& ownFd) {
+    if (outputIsConsole) return STDOUT_FILENO;
+    ownFd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    return ownFd;
+}
+
+}  // namespace
+
+Console::Console()
+    : inputIsConsole_(isatty(STDIN_FILENO) == 1),
+      outputIsConsole_(isatty(STDOUT_FILENO) == 1),
+      outputSink_(STDOUT_FILENO) {
+    // Output to a pipe whose reader has gone is lost, and the run goes on.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const int terminalFd = findTerminal(outputIsConsole_, ownTerminalFd_);
+    if (terminalFd >= 0) {
+        // Only a terminal that is the keyboard too goes into raw mode.
+        terminal_.emplace(terminalFd, inputIsConsole_);
+        terminalSink_.emplace(terminalFd);
+        auto display = std::make_unique<TerminalDisplay>(*terminalSink_, terminal_->size(),
+                                                         terminal_->isLinuxConsole(),
+                                                         terminal_->exitRow());
+        terminalDisplay_ = display.get();
+        display_ = std::move(display);
+    } else {
+        display_ = std::make_unique<NoDisplay>();
+    }
+    loop_ = std::make_unique<EventLoop>(terminal_ ? terminal_->eventFd() : -1,
+                                        [this](TerminalEvent event) { onEvent(event); });
+    screen_ = std::make_unique<Screen>(*display_);
+    if (terminalDisplay_ != nullptr) {
+        terminalDisplay_->attach(*screen_);
+        terminalDisplay_->start();
+    }
+    if (!outputIsConsole_) output_.emplace(outputSink_);
+    writer_ = std::make_unique<ConsoleWriter>(*screen_, output_ ? &*output_ : nullptr);
+
+    if (inputIsConsole_) {
+        keys_ = std::make_unique<TerminalKeyboard>(STDIN_FILENO, *loop_);
+    } else {
+        keys_ = std::make_unique<RedirectedInput>(STDIN_FILENO, *loop_);
+    }
+    ReplyReaderSetup setup;
+    // The echo of editing goes to the screen, and nowhere when neither side is the console.
+    if (inputIsConsole_ || outputIsConsole_) setup.echoScreen = screen_.get();
+    setup.bothConsole = inputIsConsole_ && outputIsConsole_;
+    reader_ = std::make_unique<ReplyReader>(*writer_, *keys_, *loop_, setup);
+}
+
+Console::~Console() {
+    terminal_.reset();
+    if (ownTerminalFd_ >= 0) ::close(ownTerminalFd_);
+}
+
+void Console::onEvent(TerminalEvent event) {
+    if (!terminal_ || terminalDisplay_ == nullptr) return;
+    if (event == TerminalEvent::Continued) terminal_->resumeRawMode();
+    terminalDisplay_->redraw(terminal_->size());
+}
+
+}  // namespace davururi

@@ -1,0 +1,48 @@
+#include "console/EventLoop.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+namespace davururi {
+
+EventLoop::EventLoop(int eventFd, std::function<void(TerminalEvent)> onEvent)
+    : eventFd_(eventFd), onEvent_(std::move(onEvent)) {}
+
+void EventLoop::serveEvents() {
+    char events[64];
+    ssize_t count;
+    while ((count = ::read(eventFd_, events, sizeof events)) > 0) {
+        for (ssize_t i = 0; i < count; ++i) onEvent_(static_cast<TerminalEvent>(events[i]));
+    }
+}
+
+bool EventLoop::wait(int fd, std::optional<std::chrono::steady_clock::time_point> deadline) {
+    using namespace std::chrono;
+    for (;;) {
+        timespec remaining{};
+        if (deadline) {
+            const auto left = std::max(nanoseconds(0), *deadline - steady_clock::now());
+            remaining.tv_sec = static_cast<time_t>(duration_cast<seconds>(left).count());
+            remaining.tv_nsec = static_cast<long>((left % seconds(1)).count());
+        }
+        pollfd fds[2] = {{fd, POLLIN, 0}, {eventFd_, POLLIN, 0}};
+        const int ready = ppoll(fds, 2, deadline ? &remaining : nullptr, nullptr);
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready > 0 && (fds[1].revents & POLLIN)) serveEvents();
+        // A closed or failed input counts as readable: its read reports the end.
+        if (ready > 0 && fds[0].revents != 0) return true;
+        if (deadline && steady_clock::now() >= *deadline) return false;
+    }
+}
+
+bool EventLoop::waitReadable(int fd, std::optional<std::chrono::microseconds> timeout) {
+    if (!timeout) return wait(fd, std::nullopt);
+    return wait(fd, std::chrono::steady_clock::now() + *timeout);
+}
+
+void EventLoop::sleepFor(std::chrono::microseconds duration) {
+    wait(-1, std::chrono::steady_clock::now() + duration);
+}
+
+}  // namespace davururi

@@ -1,0 +1,96 @@
+#include "calculator/FuelFigures.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace davururi {
+namespace {
+
+std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+struct FiguresCase {
+    EnteredQuantities quantities;
+    // Binary32 bits of kmPerLitre, litresPer100Km, milesPerGallon, costPerKm, costPerMile.
+    std::uint32_t bits[5];
+};
+
+class FiguresBitsTest : public ::testing::TestWithParam<FiguresCase> {};
+
+TEST_P(FiguresBitsTest, MatchesExtendedEvaluationBitForBit) {
+    const FuelFigures figures = computeFigures(GetParam().quantities);
+    const auto& bits = GetParam().bits;
+    EXPECT_EQ(bitsOf(figures.kmPerLitre), bits[0]);
+    EXPECT_EQ(bitsOf(figures.litresPer100Km), bits[1]);
+    EXPECT_EQ(bitsOf(figures.milesPerGallon), bits[2]);
+    EXPECT_EQ(bitsOf(figures.costPerKm), bits[3]);
+    EXPECT_EQ(bitsOf(figures.costPerMile), bits[4]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quantities, FiguresBitsTest,
+    ::testing::Values(
+        // 5, 20, 14.123587 (binary32 arithmetic throughout would give 14.123588, 0x4161FA37),
+        // 0.30000001 and 0.48280412.
+        FiguresCase{{2.0f, 10.0f, 3.0f},
+                    {0x40A00000u, 0x41A00000u, 0x4161FA36u, 0x3E99999Au, 0x3EF7321Au}},
+        // The cost per mile from the stored cost per kilometer is 0x3E8D4134; from the unstored
+        // extended quotient it would be 0x3E8D4133. Miles per gallon kept in binary32 between
+        // the operations would be 21.970022 instead of 21.970024.
+        FiguresCase{{45.0f, 350.0f, 60.0f},
+                    {0x40F8E38Eu, 0x414DB6DBu, 0x41AFC29Cu, 0x3E2F8AF9u, 0x3E8D4134u}}));
+
+TEST(FuelFiguresTest, NoCostGivesZeroCosts) {
+    const FuelFigures figures = computeFigures({2.0f, 10.0f, 0.0f});
+    EXPECT_EQ(bitsOf(figures.costPerKm), 0u);
+    EXPECT_EQ(bitsOf(figures.costPerMile), 0u);
+    EXPECT_EQ(figures.kmPerLitre, 5.0f);
+}
+
+// What each figure is when it cannot be formed: an infinity (a non-zero value over zero, or a
+// quotient beyond the binary32 range), NaN (zero over zero), or an ordinary finite value.
+enum class Outcome { Finite, Infinite, NaN };
+
+Outcome outcomeOf(float value) {
+    if (std::isnan(value)) return Outcome::NaN;
+    return std::isinf(value) ? Outcome::Infinite : Outcome::Finite;
+}
+
+struct UnformedCase {
+    const char* name;
+    EnteredQuantities quantities;
+    Outcome kmPerLitre, litresPer100Km, milesPerGallon, costPerKm, costPerMile;
+};
+
+class UnformedFiguresTest : public ::testing::TestWithParam<UnformedCase> {};
+
+TEST_P(UnformedFiguresTest, KeepsWhatIeeeGives) {
+    const UnformedCase& c = GetParam();
+    const FuelFigures figures = computeFigures(c.quantities);
+    EXPECT_EQ(outcomeOf(figures.kmPerLitre), c.kmPerLitre);
+    EXPECT_EQ(outcomeOf(figures.litresPer100Km), c.litresPer100Km);
+    EXPECT_EQ(outcomeOf(figures.milesPerGallon), c.milesPerGallon);
+    EXPECT_EQ(outcomeOf(figures.costPerKm), c.costPerKm);
+    EXPECT_EQ(outcomeOf(figures.costPerMile), c.costPerMile);
+}
+
+using enum Outcome;
+
+INSTANTIATE_TEST_SUITE_P(
+    Quantities, UnformedFiguresTest,
+    ::testing::Values(
+        UnformedCase{"NoLitres", {0.0f, 10.0f, 3.0f}, Infinite, Finite, Infinite, Finite, Finite},
+        UnformedCase{"NoKilometers", {2.0f, 0.0f, 3.0f}, Finite, Infinite, Finite, Infinite,
+                     Infinite},
+        UnformedCase{"Neither", {0.0f, 0.0f, 3.0f}, NaN, NaN, NaN, Infinite, Infinite},
+        UnformedCase{"NothingAtAll", {0.0f, 0.0f, 0.0f}, NaN, NaN, NaN, NaN, NaN},
+        // 1E60 kilometers per litre lies beyond binary32 only once it is stored; the litres per
+        // 100 kilometers, 1E-58, vanish to zero.
+        UnformedCase{"BeyondRange", {1e-30f, 1e30f, 3.0f}, Infinite, Finite, Infinite, Finite,
+                     Finite}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace davururi
