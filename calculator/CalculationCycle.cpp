@@ -19,11 +19,15 @@ constexpr float PROGRESS_BASE_COLUMN = 30.0f;
 constexpr std::string_view PROGRESS_LINE = "Calculating...";
 
 // A number used as a column is rounded to the nearest whole number, ties to even.
-std::int16_t columnOf(float position) { return static_cast<std::int16_t>(std::lrint(position)); }
+std::int16_t columnOf(float position) {
+    return static_cast<std::int16_t>(std::lrint(position));
+}
 
 }  // namespace
 
-bool isYesAnswer(const std::string& answer) { return answer == "y" || answer == "Y"; }
+bool isYesAnswer(const std::string& answer) {
+    return answer == "y" || answer == "Y";
+}
 
 CalculationCycle::CalculationCycle(ConsoleWriter& writer, ReplyReader& reader, Sleeper& sleeper)
     : writer_(writer),
@@ -37,13 +41,26 @@ void CalculationCycle::run() {
     State state = State::Entry;
     while (state != State::Done) {
         switch (state) {
-            case State::Entry: state = enterQuantities(); break;
-            case State::Echo: state = echoQuantities(); break;
-            case State::Progress: state = showProgress(); break;
-            case State::Figures: state = computeResults(); break;
-            case State::Results: state = showResults(); break;
-            case State::Farewell: state = sayFarewell(); break;
-            case State::Done: break;
+            case State::Entry:
+                state = enterQuantities();
+                break;
+            case State::Echo:
+                state = echoQuantities();
+                break;
+            case State::Progress:
+                state = showProgress();
+                break;
+            case State::Figures:
+                state = computeResults();
+                break;
+            case State::Results:
+                state = showResults();
+                break;
+            case State::Farewell:
+                state = sayFarewell();
+                break;
+            case State::Done:
+                break;
         }
     }
 }

@@ -28,14 +28,14 @@ bool isYesAnswer(const std::string& answer);
 // line, compute and show the five figures, and offer another calculation. The quantities and
 // figures are overwritten by each cycle, so nothing grows from one cycle to the next.
 class CalculationCycle {
-public:
+  public:
     CalculationCycle(ConsoleWriter& writer, ReplyReader& reader, Sleeper& sleeper);
 
     // Cycles one after another until the user declines another calculation; returns after the
     // farewell line.
     void run();
 
-private:
+  private:
     enum class State { Entry, Echo, Progress, Figures, Results, Farewell, Done };
 
     State enterQuantities();
@@ -45,8 +45,8 @@ private:
     State showResults();
     State sayFarewell();
 
-    void writeFigureLine(std::string_view label, std::int16_t column,
-                         const NumericPicture& picture, float figure);
+    void writeFigureLine(std::string_view label, std::int16_t column, const NumericPicture& picture,
+                         float figure);
 
     ConsoleWriter& writer_;
     ReplyReader& reader_;

@@ -23,7 +23,8 @@ inline constexpr std::int16_t TITLE_RIGHTS_COLUMN = 18;
 inline constexpr std::int16_t INTRO_CREDIT_COLUMN = 12;
 inline constexpr std::string_view AUTHOR_AND_PLACE_LINE =
     "Written by the Davururi authors, distributed as free software";
-inline constexpr std::string_view RIGHTS_NOTICE = "Copyright (c) the Davururi authors. MIT License.";
+inline constexpr std::string_view RIGHTS_NOTICE =
+    "Copyright (c) the Davururi authors. MIT License.";
 
 // The title screen, written on the screen the run has just cleared; then its pause.
 void showTitleScreen(ConsoleWriter& writer, Sleeper& sleeper);

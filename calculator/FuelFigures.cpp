@@ -6,7 +6,9 @@ namespace davururi {
 
 namespace {
 
-Extended widened(float value) { return Extended::fromFloat(value); }
+Extended widened(float value) {
+    return Extended::fromFloat(value);
+}
 
 }  // namespace
 

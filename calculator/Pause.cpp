@@ -20,6 +20,8 @@ std::int64_t pausePasses(float count) {
     return static_cast<std::int64_t>(std::floor(count));
 }
 
-void pause(Sleeper& sleeper, float count) { sleeper.sleepFor(pausePasses(count) * PAUSE_PASS_LENGTH); }
+void pause(Sleeper& sleeper, float count) {
+    sleeper.sleepFor(pausePasses(count) * PAUSE_PASS_LENGTH);
+}
 
 }  // namespace davururi

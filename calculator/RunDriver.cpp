@@ -20,6 +20,8 @@ void RunDriver::opening() {
     showFeedbackNotice(writer_, sleeper_);
 }
 
-void RunDriver::closing() { showFeedbackNotice(writer_, sleeper_); }
+void RunDriver::closing() {
+    showFeedbackNotice(writer_, sleeper_);
+}
 
 }  // namespace davururi

@@ -10,13 +10,13 @@ namespace davururi {
 // One run of the program: the opening screens, the calculation cycles and the closing notice.
 // It owns the cycle, and with it the quantities and figures, for the whole run.
 class RunDriver {
-public:
+  public:
     RunDriver(ConsoleWriter& writer, ReplyReader& reader, Sleeper& sleeper);
 
     // Returns when the closing notice's pause has ended, the notice left on the screen.
     void run();
 
-private:
+  private:
     void opening();
     void closing();
 

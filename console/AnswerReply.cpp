@@ -8,7 +8,9 @@ namespace davururi {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
 std::size_t skipBlanks(std::string_view line, std::size_t position) {
     while (position < line.size() && isBlank(line[position])) {

@@ -64,13 +64,18 @@ std::string ConsoleWriter::formatNumber(const NumericPicture& picture, float val
 
 void ConsoleWriter::writeNumberLine(const NumericPicture& picture, float value) {
     Operation op(*this);
-    for (const char c : formatNumber(picture, value)) putChar(static_cast<std::uint8_t>(c));
+    writeChars(formatNumber(picture, value));
     breakLine();
 }
 
 void ConsoleWriter::writeChar(std::uint8_t code) {
     Operation op(*this);
     putChar(code);
+}
+
+void ConsoleWriter::writeChars(std::string_view text) {
+    Operation op(*this);
+    for (const char c : text) putChar(static_cast<std::uint8_t>(c));
 }
 
 int ConsoleWriter::column() const {

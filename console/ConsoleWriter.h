@@ -27,6 +27,8 @@ public:
     std::string formatNumber(const NumericPicture& picture, float value) const;
     void writeNumberLine(const NumericPicture& picture, float value);
     void writeChar(std::uint8_t code);
+    // Characters one by one as writeChar writes them (no fit rule), as one operation.
+    void writeChars(std::string_view text);
     // The column the next character goes to: the screen's, or the output column when
     // standard output is redirected.
     int column() const;

@@ -43,18 +43,28 @@ Extended Extended::fromFloat(float value) {
     return Extended{Active::fromDouble(static_cast<double>(value))};
 }
 
-Extended Extended::fromDouble(double value) { return Extended{Active::fromDouble(value)}; }
+Extended Extended::fromDouble(double value) {
+    return Extended{Active::fromDouble(value)};
+}
 
-Extended Extended::fromUint64(std::uint64_t value) { return Extended{Active::fromUint64(value)}; }
+Extended Extended::fromUint64(std::uint64_t value) {
+    return Extended{Active::fromUint64(value)};
+}
 
 Extended Extended::fromScaled(std::uint64_t significand, int binaryExponent) {
     return Extended{Active::fromScaled(significand, binaryExponent)};
 }
 
-double Extended::toDouble() const { return Active::toDouble(value_); }
+double Extended::toDouble() const {
+    return Active::toDouble(value_);
+}
 
-float Extended::toFloat() const { return Active::toFloat(value_); }
+float Extended::toFloat() const {
+    return Active::toFloat(value_);
+}
 
-bool Extended::isFinite() const { return Active::isFinite(value_); }
+bool Extended::isFinite() const {
+    return Active::isFinite(value_);
+}
 
 }  // namespace davururi

@@ -18,7 +18,7 @@ inline constexpr bool HARDWARE_EXTENDED = std::numeric_limits<long double>::digi
 // arithmetic expression of the system is evaluated before the result is stored as binary32.
 // Infinities and NaN behave as IEEE 754 says (x / 0 is infinite, 0 / 0 is NaN).
 class Extended {
-public:
+  public:
     // Exact.
     static Extended fromFloat(float value);
     static Extended fromDouble(double value);
@@ -43,7 +43,7 @@ public:
 
     bool isFinite() const;
 
-private:
+  private:
     using Storage = std::conditional_t<HARDWARE_EXTENDED, long double, SoftExtended>;
 
     explicit Extended(Storage value) : value_(value) {}

@@ -27,16 +27,26 @@ constexpr std::uint64_t INT32_SPAN = 0x100000000;
 constexpr std::uint64_t INT32_LIMIT = 0x80000000;  // 2^31
 
 // The blanks skipped around a reply's value.
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
 // Inside a decimal number a carriage return is ignored too.
-bool isInnerBlank(char c) { return isBlank(c) || c == '\r'; }
+bool isInnerBlank(char c) {
+    return isBlank(c) || c == '\r';
+}
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-bool isTypeMark(char c) { return c == '!' || c == '#' || c == '%' || c == '&'; }
+bool isTypeMark(char c) {
+    return c == '!' || c == '#' || c == '%' || c == '&';
+}
 
-bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+bool isExponentLetter(char c) {
+    return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
 
 // The value of c as a digit of the radix, or none.
 std::optional<int> radixDigit(char c, int radix) {
@@ -52,7 +62,7 @@ std::optional<int> radixDigit(char c, int radix) {
 }
 
 class Scanner {
-public:
+  public:
     explicit Scanner(std::string_view line) : line_(line) {}
 
     bool atEnd() const { return position_ == line_.size(); }
@@ -81,7 +91,7 @@ public:
         return atEnd();
     }
 
-private:
+  private:
     std::string_view line_;
     std::size_t position_ = 0;
 };
@@ -123,7 +133,8 @@ struct DecimalNumber {
 
     int powerOfTenApplied() const {
         const std::int64_t power = pointShift + (negativeExponent ? -exponent : exponent);
-        return static_cast<int>(std::clamp<std::int64_t>(power, MIN_POWER_OF_TEN, MAX_POWER_OF_TEN));
+        return static_cast<int>(
+            std::clamp<std::int64_t>(power, MIN_POWER_OF_TEN, MAX_POWER_OF_TEN));
     }
 };
 
@@ -188,8 +199,7 @@ NumberConversion decimalValue(const DecimalNumber& number) {
     }
     const auto magnitude = static_cast<float>(binary64);
     // A value that underflows to zero is positive zero whatever its sign.
-    return NumberConversion::success(number.negative && magnitude != 0.0f ? -magnitude
-                                                                          : magnitude);
+    return NumberConversion::success(number.negative && magnitude != 0.0f ? -magnitude : magnitude);
 }
 
 NumberConversion convertDecimal(Scanner& scanner) {
@@ -198,7 +208,8 @@ NumberConversion convertDecimal(Scanner& scanner) {
         return NumberConversion::failed(ConversionFailure::NoMessage);
     }
     const bool fitsTypeMark =
-        (number.typeMark != '%' || number.isWholeWithin(std::numeric_limits<std::int16_t>::max())) &&
+        (number.typeMark != '%' ||
+         number.isWholeWithin(std::numeric_limits<std::int16_t>::max())) &&
         (number.typeMark != '&' || number.isWholeWithin(std::numeric_limits<std::int32_t>::max()));
     if (!fitsTypeMark) {
         return NumberConversion::failed(ConversionFailure::TypeMismatch);

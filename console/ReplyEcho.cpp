@@ -46,9 +46,9 @@ void ReplyEcho::showCursor(CursorShape shape) {
 }
 
 void ReplyEcho::moveToEnd(const std::string& line) {
-    if (screen_ == nullptr) return;
+    if (screen_ == nullptr || cursorIndex_ >= line.size()) return;
     Screen::Batch batch(*screen_);
-    if (cursorIndex_ < line.size()) writeFrom(line, line.size());
+    writeFrom(line, line.size());
 }
 
 void ReplyEcho::endLine() {

@@ -45,12 +45,8 @@ float ReplyReader::readNumber() { return readConverted(convertNumberReply); }
 
 std::string ReplyReader::readAnswer() { return readConverted(convertAnswerReply); }
 
-void ReplyReader::writeChars(std::string_view text) {
-    for (const char c : text) writer_.writeChar(static_cast<std::uint8_t>(c));
-}
-
 std::string ReplyReader::readLine() {
-    writeChars(PROMPT);
+    writer_.writeChars(PROMPT);
     ReplyEditor editor;
     ReplyEcho echo(setup_.echoScreen);
     std::size_t shownLength = 0;
@@ -102,7 +98,7 @@ std::string ReplyReader::readLine() {
 void ReplyReader::acceptLine(const std::string& line, ReplyEcho& echo) {
     echo.moveToEnd(line);
     if (writer_.outputRedirected()) {
-        writeChars(line);
+        writer_.writeChars(line);
         writer_.endLine();
     }
     echo.endLine();
@@ -112,11 +108,11 @@ void ReplyReader::breakRun(const std::string& line, ReplyEcho& echo) {
     keys_.discardWaiting();
     echo.moveToEnd(line);
     // A redirected standard output has not seen the reply yet; "*Break*" follows it there too.
-    if (writer_.outputRedirected()) writeChars(line);
-    writeChars(BREAK_MESSAGE);
+    if (writer_.outputRedirected()) writer_.writeChars(line);
+    writer_.writeChars(BREAK_MESSAGE);
     if (setup_.bothConsole) {
         writer_.endLine();
-        writeChars(RETURN_MESSAGE);
+        writer_.writeChars(RETURN_MESSAGE);
         sleeper_.sleepFor(BREAK_DELAY);
         keys_.discardWaiting();
         keys_.readKey();
@@ -128,8 +124,8 @@ void ReplyReader::breakRun(const std::string& line, ReplyEcho& echo) {
 void ReplyReader::inputEnded(const std::string& line, ReplyEcho& echo) {
     echo.moveToEnd(line);
     writer_.endLine();
-    writeChars(END_OF_INPUT_REPORT);
-    writeChars(END_OF_INPUT_ADDRESS);
+    writer_.writeChars(END_OF_INPUT_REPORT);
+    writer_.writeChars(END_OF_INPUT_ADDRESS);
     writer_.endLine();
     throw RunEnded();
 }

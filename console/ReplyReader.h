@@ -32,7 +32,6 @@ private:
     template <typename Convert>
     auto readConverted(Convert convert);
     std::string readLine();
-    void writeChars(std::string_view text);
     void acceptLine(const std::string& line, ReplyEcho& echo);
     [[noreturn]] void breakRun(const std::string& line, ReplyEcho& echo);
     [[noreturn]] void inputEnded(const std::string& line, ReplyEcho& echo);

@@ -143,7 +143,9 @@ SoftExtended SoftExtended::fromDouble(double value) {
     return result;
 }
 
-SoftExtended SoftExtended::fromUint64(std::uint64_t value) { return fromScaled(value, 0); }
+SoftExtended SoftExtended::fromUint64(std::uint64_t value) {
+    return fromScaled(value, 0);
+}
 
 SoftExtended SoftExtended::fromScaled(std::uint64_t significand, int binaryExponent) {
     if (significand == 0) {
@@ -154,9 +156,13 @@ SoftExtended SoftExtended::fromScaled(std::uint64_t significand, int binaryExpon
                    false);
 }
 
-SoftExtended SoftExtended::infinity(bool negative) { return {Kind::Infinity, negative, 0, 0}; }
+SoftExtended SoftExtended::infinity(bool negative) {
+    return {Kind::Infinity, negative, 0, 0};
+}
 
-SoftExtended SoftExtended::notANumber() { return {Kind::NaN, false, 0, 0}; }
+SoftExtended SoftExtended::notANumber() {
+    return {Kind::NaN, false, 0, 0};
+}
 
 SoftExtended SoftExtended::rounded(bool negative, std::uint64_t significand, int exponent,
                                    bool roundBit, bool sticky) {
@@ -265,7 +271,9 @@ std::partial_ordering operator<=>(const SoftExtended& a, const SoftExtended& b) 
     return aClass > 0 ? compareMagnitudes(a, b) : compareMagnitudes(b, a);
 }
 
-double SoftExtended::toDouble() const { return std::bit_cast<double>(encode(*this, BINARY64)); }
+double SoftExtended::toDouble() const {
+    return std::bit_cast<double>(encode(*this, BINARY64));
+}
 
 float SoftExtended::toFloat() const {
     return std::bit_cast<float>(static_cast<std::uint32_t>(encode(*this, BINARY32)));

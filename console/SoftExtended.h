@@ -11,7 +11,7 @@ namespace davururi {
 // modelled: a product or quotient below the extended range becomes zero, one above it infinity;
 // the calculator's operands (binary32 values and constants) never come near either end.
 class SoftExtended {
-public:
+  public:
     enum class Kind : std::uint8_t { Zero, Normal, Infinity, NaN };
 
     static SoftExtended fromFloat(float value);
@@ -46,7 +46,7 @@ public:
     std::uint64_t significand() const { return significand_; }
     int exponent() const { return exponent_; }
 
-private:
+  private:
     SoftExtended(Kind kind, bool negative, std::uint64_t significand, int exponent)
         : kind_(kind), negative_(negative), significand_(significand), exponent_(exponent) {}
     static SoftExtended zero(bool negative) { return {Kind::Zero, negative, 0, 0}; }

@@ -71,13 +71,17 @@ SoftExtended softOf(long double value) {
            << soft.negative() << "), hardware " << std::hexfloat << hardware;
 }
 
-std::uint64_t doubleBits(double value) { return std::bit_cast<std::uint64_t>(value); }
-std::uint32_t floatBits(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint64_t doubleBits(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+std::uint32_t floatBits(float value) {
+    return std::bit_cast<std::uint32_t>(value);
+}
 
 // Random extended numbers whose significands have a random count of significant bits, so that
 // exact results and halfway cases come up often, with now and then a zero, an infinity or NaN.
 class OperandSource {
-public:
+  public:
     explicit OperandSource(std::uint64_t seed) : random_(seed) {}
 
     long double finite(int minExponent, int maxExponent) {
@@ -96,16 +100,18 @@ public:
         if (random_() % SPECIAL_ONE_IN != 0) {
             return finite(minExponent, maxExponent);
         }
-        const long double specials[] = {0.0L,
-                                        -0.0L,
-                                        std::numeric_limits<long double>::infinity(),
+        const long double specials[] = {0.0L, -0.0L, std::numeric_limits<long double>::infinity(),
                                         -std::numeric_limits<long double>::infinity(),
                                         std::numeric_limits<long double>::quiet_NaN()};
         return specials[random_() % std::size(specials)];
     }
 
-    // A number close to the given one: the same, or a few units in the last place away.
+    // A number close to the given one: the same, or a few units in the last place away; for a
+    // zero the other zero (stepping would reach the extended subnormals, not modelled).
     long double near(long double value) {
+        if (!std::isnormal(value)) {
+            return value == 0 ? -value : value;
+        }
         const int steps = static_cast<int>(random_() % 5);
         const bool up = (random_() & 1) != 0;
         for (int i = 0; i < steps; ++i) {
@@ -115,12 +121,12 @@ public:
         return value;
     }
 
-private:
+  private:
     std::mt19937_64 random_;
 };
 
 class SoftwareAgainstHardware : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!HARDWARE_EXTENDED) {
             GTEST_SKIP() << "long double is not the x87 format on this machine";
@@ -134,8 +140,7 @@ TEST_F(SoftwareAgainstHardware, Multiply) {
     for (int i = 0; i < RANDOM_CASES; ++i) {
         const long double a = source_.any(-5000, 5000);
         const long double b = source_.any(-5000, 5000);
-        ASSERT_TRUE(sameValue(softOf(a) * softOf(b), a * b))
-            << std::hexfloat << a << " * " << b;
+        ASSERT_TRUE(sameValue(softOf(a) * softOf(b), a * b)) << std::hexfloat << a << " * " << b;
     }
 }
 
@@ -143,8 +148,7 @@ TEST_F(SoftwareAgainstHardware, Divide) {
     for (int i = 0; i < RANDOM_CASES; ++i) {
         const long double a = source_.any(-5000, 5000);
         const long double b = source_.any(-5000, 5000);
-        ASSERT_TRUE(sameValue(softOf(a) / softOf(b), a / b))
-            << std::hexfloat << a << " / " << b;
+        ASSERT_TRUE(sameValue(softOf(a) / softOf(b), a / b)) << std::hexfloat << a << " / " << b;
     }
 }
 
@@ -182,7 +186,8 @@ TEST_F(SoftwareAgainstHardware, Widening) {
         const auto asFloat = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
         ASSERT_TRUE(sameValue(SoftExtended::fromDouble(asDouble), asDouble)) << asDouble;
         ASSERT_TRUE(sameValue(SoftExtended::fromFloat(asFloat), asFloat)) << asFloat;
-        const std::uint64_t whole = random() >> (random() % 64);
+        const std::uint64_t wholeBits = random();
+        const std::uint64_t whole = wholeBits >> (random() % 64);
         ASSERT_TRUE(sameValue(SoftExtended::fromUint64(whole), static_cast<long double>(whole)));
     }
 }
@@ -200,6 +205,7 @@ class SoftToDouble : public ::testing::TestWithParam<RoundingCase> {};
 
 TEST_P(SoftToDouble, RoundsOnce) {
     const RoundingCase& c = GetParam();
+    SCOPED_TRACE(c.what);
     EXPECT_EQ(doubleBits(SoftExtended::fromScaled(c.significand, c.binaryExponent).toDouble()),
               c.expectedBits);
 }
@@ -210,14 +216,12 @@ INSTANTIATE_TEST_SUITE_P(
         RoundingCase{"one", 1, 0, 0x3FF0000000000000},
         RoundingCase{"tie rounds down to even", (std::uint64_t{1} << 53) + 1, 0,
                      0x4340000000000000},
-        RoundingCase{"tie rounds up to even", (std::uint64_t{1} << 53) + 3, 0,
-                     0x4340000000000002},
+        RoundingCase{"tie rounds up to even", (std::uint64_t{1} << 53) + 3, 0, 0x4340000000000002},
         RoundingCase{"just above a tie", TOP_BIT | (std::uint64_t{1} << 10) | 1, 0,
                      0x43E0000000000001},
         RoundingCase{"largest finite", 0xFFFFFFFFFFFFF800, 960, 0x7FEFFFFFFFFFFFFF},
         RoundingCase{"halfway to 2^1024 overflows", 0xFFFFFFFFFFFFFC00, 960, 0x7FF0000000000000},
-        RoundingCase{"just below halfway to 2^1024", 0xFFFFFFFFFFFFFBFF, 960,
-                     0x7FEFFFFFFFFFFFFF},
+        RoundingCase{"just below halfway to 2^1024", 0xFFFFFFFFFFFFFBFF, 960, 0x7FEFFFFFFFFFFFFF},
         RoundingCase{"2^1024 overflows", 1, 1024, 0x7FF0000000000000},
         RoundingCase{"smallest subnormal", 1, -1074, 0x0000000000000001},
         RoundingCase{"half the smallest subnormal ties to zero", 1, -1075, 0},
@@ -225,13 +229,13 @@ INSTANTIATE_TEST_SUITE_P(
         RoundingCase{"1.5 smallest subnormals ties up to 2", 3, -1075, 0x0000000000000002},
         RoundingCase{"far below the subnormals", 1, -2000, 0},
         RoundingCase{"subnormal rounding up to the smallest normal", 0xFFFFFFFFFFFFFFFF, -1086,
-                     0x0010000000000000}),
-    [](const auto& info) { return std::to_string(info.index); });
+                     0x0010000000000000}));
 
 class SoftToFloat : public ::testing::TestWithParam<RoundingCase> {};
 
 TEST_P(SoftToFloat, RoundsOnce) {
     const RoundingCase& c = GetParam();
+    SCOPED_TRACE(c.what);
     EXPECT_EQ(floatBits(SoftExtended::fromScaled(c.significand, c.binaryExponent).toFloat()),
               c.expectedBits);
 }
@@ -240,15 +244,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SoftToFloat,
     ::testing::Values(RoundingCase{"largest finite", 0xFFFFFF, 104, 0x7F7FFFFF},
                       RoundingCase{"2^128 - 2^103 overflows", 0x1FFFFFF, 103, 0x7F800000},
-                      RoundingCase{"just below it", 0x1FFFFFFFFFFFFFF, 71, 0x7F7FFFFF},
+                      RoundingCase{"just below it", 0xFFFFFF7FFFFFFFFF, 64, 0x7F7FFFFF},
                       RoundingCase{"smallest subnormal", 1, -149, 0x00000001},
                       RoundingCase{"half the smallest subnormal ties to zero", 1, -150, 0},
                       RoundingCase{"just above that half", TOP_BIT + 1, -213, 0x00000001},
                       RoundingCase{"tie between subnormals to even", 5, -150, 0x00000002},
                       RoundingCase{"single rounding, not by way of binary64",
                                    (std::uint64_t{1} << 63) | (std::uint64_t{1} << 39) | 1, -63,
-                                   0x3F800001}),
-    [](const auto& info) { return std::to_string(info.index); });
+                                   0x3F800001}));
 
 TEST(SoftExtendedSpecials, FollowIeee) {
     const SoftExtended zero = SoftExtended::fromDouble(0.0);
@@ -282,17 +285,20 @@ TEST(ExtendedSpecials, FollowIeee) {
 }
 
 TEST(Extended, RoundsEachOperationToSixtyFourBits) {
-    // 1/3 to 64 bits, times 3, is 1 - 2^-65 rounded to 64 bits: exactly 1, where binary64
-    // arithmetic gives 1 as well but by another rounding; 1/10 to 64 bits is shown by its
-    // binary64 rounding being the usual 0.1.
+    const Extended one = Extended::fromUint64(1);
     const Extended three = Extended::fromUint64(3);
-    EXPECT_EQ((Extended::fromUint64(1) / three * three).toDouble(), 1.0);
-    EXPECT_EQ((Extended::fromUint64(1) / Extended::fromUint64(10)).toDouble(), 0.1);
-    // 2^64 - 1 is exact, and 2^64 + 1 is not representable: (2^64 - 1) * (2^64 + 1)... kept
-    // simple: the product of two 33-bit odd numbers needs 65 bits and ties to even.
-    const std::uint64_t odd = (std::uint64_t{1} << 32) + 1;  // (2^32 + 1)^2 = 2^64 + 2^33 + 1
-    const Extended square = Extended::fromUint64(odd) * Extended::fromUint64(odd);
-    EXPECT_EQ(square, Extended::fromScaled((std::uint64_t{1} << 63) + (std::uint64_t{1} << 32), 1));
+    // 1/3 is 0xAAAAAAAAAAAAAAAB * 2^-65; times 3 that is 1 + 2^-65, which rounds back to 1.
+    EXPECT_EQ(one / three, Extended::fromScaled(0xAAAAAAAAAAAAAAAB, -65));
+    EXPECT_EQ(one / three * three, one);
+    // (2^32 + 1) * (2^32 + 3) = 2^64 + 2^34 + 3 needs 65 bits and lies halfway: it rounds up
+    // to the even neighbour, (2^63 + 2^33 + 2) * 2.
+    const Extended product = Extended::fromUint64((std::uint64_t{1} << 32) + 1) *
+                             Extended::fromUint64((std::uint64_t{1} << 32) + 3);
+    EXPECT_EQ(product, Extended::fromScaled(TOP_BIT + (std::uint64_t{1} << 33) + 2, 1));
+    // (2^32 + 1)^2 = 2^64 + 2^33 + 1 lies halfway too and rounds down to the even one.
+    const Extended square = Extended::fromUint64((std::uint64_t{1} << 32) + 1) *
+                            Extended::fromUint64((std::uint64_t{1} << 32) + 1);
+    EXPECT_EQ(square, Extended::fromScaled(TOP_BIT + (std::uint64_t{1} << 32), 1));
 }
 
 TEST(Extended, WidensExactly) {

@@ -1,15 +1,17 @@
-#include "calculator/FuelFigures.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "calculator/FuelFigures.h"
+
 namespace davururi {
 namespace {
 
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t bitsOf(float value) {
+    return std::bit_cast<std::uint32_t>(value);
+}
 
 struct FiguresCase {
     EnteredQuantities quantities;
@@ -17,9 +19,9 @@ struct FiguresCase {
     std::uint32_t bits[5];
 };
 
-class FiguresBitsTest : public ::testing::TestWithParam<FiguresCase> {};
+class FuelFiguresBitsTest : public ::testing::TestWithParam<FiguresCase> {};
 
-TEST_P(FiguresBitsTest, MatchesExtendedEvaluationBitForBit) {
+TEST_P(FuelFiguresBitsTest, MatchesExtendedEvaluationBitForBit) {
     const FuelFigures figures = computeFigures(GetParam().quantities);
     const auto& bits = GetParam().bits;
     EXPECT_EQ(bitsOf(figures.kmPerLitre), bits[0]);
@@ -30,7 +32,7 @@ TEST_P(FiguresBitsTest, MatchesExtendedEvaluationBitForBit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Quantities, FiguresBitsTest,
+    Quantities, FuelFiguresBitsTest,
     ::testing::Values(
         // 5, 20, 14.123587 (binary32 arithmetic throughout would give 14.123588, 0x4161FA37),
         // 0.30000001 and 0.48280412.
@@ -64,9 +66,9 @@ struct UnformedCase {
     Outcome kmPerLitre, litresPer100Km, milesPerGallon, costPerKm, costPerMile;
 };
 
-class UnformedFiguresTest : public ::testing::TestWithParam<UnformedCase> {};
+class FuelFiguresUnformedTest : public ::testing::TestWithParam<UnformedCase> {};
 
-TEST_P(UnformedFiguresTest, KeepsWhatIeeeGives) {
+TEST_P(FuelFiguresUnformedTest, KeepsWhatIeeeGives) {
     const UnformedCase& c = GetParam();
     const FuelFigures figures = computeFigures(c.quantities);
     EXPECT_EQ(outcomeOf(figures.kmPerLitre), c.kmPerLitre);
@@ -79,18 +81,18 @@ TEST_P(UnformedFiguresTest, KeepsWhatIeeeGives) {
 using enum Outcome;
 
 INSTANTIATE_TEST_SUITE_P(
-    Quantities, UnformedFiguresTest,
+    Quantities, FuelFiguresUnformedTest,
     ::testing::Values(
         UnformedCase{"NoLitres", {0.0f, 10.0f, 3.0f}, Infinite, Finite, Infinite, Finite, Finite},
-        UnformedCase{"NoKilometers", {2.0f, 0.0f, 3.0f}, Finite, Infinite, Finite, Infinite,
-                     Infinite},
+        UnformedCase{
+            "NoKilometers", {2.0f, 0.0f, 3.0f}, Finite, Infinite, Finite, Infinite, Infinite},
         UnformedCase{"Neither", {0.0f, 0.0f, 3.0f}, NaN, NaN, NaN, Infinite, Infinite},
         UnformedCase{"NothingAtAll", {0.0f, 0.0f, 0.0f}, NaN, NaN, NaN, NaN, NaN},
         // 1E60 kilometers per litre lies beyond binary32 only once it is stored; the litres per
         // 100 kilometers, 1E-58, vanish to zero.
-        UnformedCase{"BeyondRange", {1e-30f, 1e30f, 3.0f}, Infinite, Finite, Infinite, Finite,
-                     Finite}),
-    [](const auto& info) { return std::string(info.param.name); });
+        UnformedCase{
+            "BeyondRange", {1e-30f, 1e30f, 3.0f}, Infinite, Finite, Infinite, Finite, Finite}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace davururi

@@ -402,12 +402,12 @@ TEST(KeyDecoderTest, InterruptedSequenceKeepsTheInterruptingKey) {
 
 TEST(KeyDecoderTest, OverlongSequenceIsOneUnknownKey) {
     KeyDecoder decoder;
-    for (const char c : std::string("\033[") + std::string(1000, '1') + ";5") {
+    for (const char c : std::string("\033[") + std::string(1000, '0') + "1;5") {
         decoder.feed(static_cast<std::uint8_t>(c));
         ASSERT_FALSE(decoder.hasKey());
     }
     EXPECT_TRUE(decoder.midSequence());
-    // Its kept start and end would read as Ctrl-Left: the dropped middle must not be forgotten.
+    // The start that the decoder keeps, ESC [ and zeros, would end as the Left key.
     decoder.feed('D');
     decoder.feed('x');
     EXPECT_EQ(takeAll(decoder), (std::vector<Key>{UNKNOWN, character('x')}));

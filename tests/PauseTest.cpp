@@ -1,14 +1,13 @@
-#include "calculator/Pause.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <limits>
 
+#include "ScriptedKeys.h"
 #include "calculator/CalculationCycle.h"
 #include "calculator/FramingScreens.h"
-#include "ScriptedKeys.h"
+#include "calculator/Pause.h"
 
 namespace davururi {
 namespace {
@@ -62,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DurationCase{"ResultLine", RESULT_LINE_PAUSE, milliseconds(700)},
                       DurationCase{"Fraction", 2.5f, microseconds(40)},
                       DurationCase{"BelowOne", 0.5f, microseconds(0)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace davururi

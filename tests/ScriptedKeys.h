@@ -24,7 +24,7 @@ namespace davururi::testing {
 // Keys typed from a script, one character key per byte. The whole script counts as typed
 // ahead; once it is used up the input has ended.
 class ScriptedKeys final : public KeySource {
-public:
+  public:
     explicit ScriptedKeys(std::string script) : script_(std::move(script)) {}
 
     std::optional<Key> readKey() override {
@@ -34,7 +34,7 @@ public:
     bool keyWaiting() override { return next_ < script_.size(); }
     void discardWaiting() override { next_ = script_.size(); }
 
-private:
+  private:
     std::string script_;
     std::size_t next_ = 0;
 };
@@ -51,7 +51,7 @@ inline std::string replies(std::initializer_list<std::string_view> lines) {
 
 // Remembers every pause and lets a test look at the screen at that moment.
 class RecordingSleeper final : public Sleeper {
-public:
+  public:
     void sleepFor(std::chrono::microseconds duration) override {
         durations.push_back(duration);
         if (onSleep) onSleep();
