@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "console/RedirectedInput.h"
 #include "console/TerminalKeyboard.h"
 
 namespace davururi {
@@ -54,7 +53,8 @@ Console::Console()
     if (inputIsConsole_) {
         keys_ = std::make_unique<TerminalKeyboard>(STDIN_FILENO, *loop_);
     } else {
-        keys_ = std::make_unique<RedirectedInput>(STDIN_FILENO, *loop_);
+        inputBytes_ = std::make_unique<FileDescriptorBytes>(STDIN_FILENO, *loop_);
+        keys_ = std::make_unique<RedirectedInput>(*inputBytes_);
     }
     ReplyReaderSetup setup;
     // The echo of editing goes to the screen, and nowhere when neither side is the console.

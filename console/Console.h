@@ -6,6 +6,7 @@
 #include "console/ConsoleWriter.h"
 #include "console/EventLoop.h"
 #include "console/FileDescriptor.h"
+#include "console/RedirectedInput.h"
 #include "console/ReplyReader.h"
 #include "console/Terminal.h"
 #include "console/TerminalDisplay.h"
@@ -42,6 +43,7 @@ private:
     FileDescriptorSink outputSink_;
     std::optional<StandardOutput> output_;
     std::unique_ptr<ConsoleWriter> writer_;
+    std::unique_ptr<ByteSource> inputBytes_;
     std::unique_ptr<KeySource> keys_;
     std::unique_ptr<ReplyReader> reader_;
 };

@@ -282,7 +282,7 @@ Step parseLinuxFunctionKey(std::string_view bytes, std::size_t letterAt,
 
 // CSI or SS3 at introducerAt, then parameter and intermediate bytes and a final byte. rxvt's
 // '$' is an intermediate byte by the grammar but ends its shifted keys, and no key sequence
-// uses '$' otherwise, so after CSI it ends the sequence.
+// uses '$' otherwise, so it ends the sequence.
 Step parseSequence(std::string_view bytes, std::size_t introducerAt, std::uint8_t prefixModifiers) {
     const char introducer = bytes[introducerAt];
     const std::size_t bodyAt = introducerAt + 1;
@@ -291,7 +291,7 @@ Step parseSequence(std::string_view bytes, std::size_t introducerAt, std::uint8_
     }
     for (std::size_t i = bodyAt; i < bytes.size(); ++i) {
         const std::uint8_t byte = byteAt(bytes, i);
-        if (isFinalByte(byte) || (introducer == CSI_INTRODUCER && byte == '$')) {
+        if (isFinalByte(byte) || byte == '$') {
             const Key key = decodeSequence(introducer, bytes.substr(bodyAt, i - bodyAt),
                                            static_cast<char>(byte));
             return {withPrefix(key, prefixModifiers), i + 1};

@@ -5,7 +5,7 @@
 
 namespace davururi {
 
-std::optional<unsigned char> RedirectedInput::nextByte() {
+std::optional<unsigned char> FileDescriptorBytes::next() {
     while (start_ == end_) {
         if (ended_) return std::nullopt;
         loop_.waitReadable(fd_, std::nullopt);
@@ -22,7 +22,7 @@ std::optional<unsigned char> RedirectedInput::nextByte() {
 }
 
 std::optional<Key> RedirectedInput::readKey() {
-    const std::optional<unsigned char> byte = nextByte();
+    const std::optional<unsigned char> byte = bytes_.next();
     if (!byte) return std::nullopt;
     const bool lineFeedEndsReply = *byte == KEY_LINE_FEED && !afterCarriageReturn_;
     afterCarriageReturn_ = *byte == KEY_ENTER;

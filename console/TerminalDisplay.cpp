@@ -135,7 +135,9 @@ void TerminalDisplay::putGlyph(std::uint8_t code) {
 
 void TerminalDisplay::cellChanged(int row, int column, std::uint8_t code) {
     if (needsRedraw_ || !visible(row, column)) return;
-    if (shown_[row - 1][column - 1] == code) return;
+    const bool cursorThere = terminalRow(row) == cursorRow_ && column == cursorColumn_;
+    // Resending a cell under the cursor costs less than positioning past it.
+    if (shown_[row - 1][column - 1] == code && !cursorThere) return;
     hideCursor();
     moveTo(terminalRow(row), column);
     putGlyph(code);

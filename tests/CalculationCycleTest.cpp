@@ -63,25 +63,26 @@ const std::string PROGRESS_ROW = placed({{31, "Calculating..."}});
 TEST(CalculationCycleTest, EntryScreenAndEchoBlock) {
     ScriptedConsole console(replies({"2", "10", "3"}));
     EXPECT_FALSE(runCycles(console));
-    EXPECT_EQ(firstLines(console.screen, 17), (Lines{
-                                                  LITRES_QUESTION,
-                                                  "? 2",
-                                                  "",
-                                                  KILOMETERS_QUESTION,
-                                                  "? 10",
-                                                  "",
-                                                  COST_QUESTION,
-                                                  "? 3",
-                                                  "You have entered:",
-                                                  "",
-                                                  "",
-                                                  placed({{1, "Litres ="}, {20, "  2.00"}}),
-                                                  placed({{1, "Kilometers ="}, {20, " 10.00"}}),
-                                                  placed({{1, "Cost ="}, {20, "$ 3.00"}}),
-                                                  "",
-                                                  "Is this correct? (y or n)",
-                                                  "?",
-                                              }));
+    const Lines expected{
+        LITRES_QUESTION,
+        "? 2",
+        "",
+        KILOMETERS_QUESTION,
+        "? 10",
+        "",
+        COST_QUESTION,
+        "? 3",
+        "You have entered:",
+        "",
+        "",
+        placed({{1, "Litres ="}, {20, "  2.00"}}),
+        placed({{1, "Kilometers ="}, {20, " 10.00"}}),
+        placed({{1, "Cost ="}, {20, "$ 3.00"}}),
+        "",
+        "Is this correct? (y or n)",
+        "?",
+    };
+    EXPECT_EQ(firstLines(console.screen, 17), expected);
 }
 
 // The texts keep their trailing blanks: a redirected standard output shows them.
@@ -210,24 +211,25 @@ TEST(CalculationCycleTest, FiguresThatDoNotFitRunPastColumn67) {
 TEST(CalculationCycleTest, ReAskedQuantityKeepsOnlyTheConvertedReply) {
     ScriptedConsole console(replies({"12abc", "12", "10", "3"}));
     EXPECT_FALSE(runCycles(console));
-    EXPECT_EQ(firstLines(console.screen, 16), (Lines{
-                                                  LITRES_QUESTION,
-                                                  "? 12abc",
-                                                  "",
-                                                  "Redo from start",
-                                                  "? 12",
-                                                  "",
-                                                  KILOMETERS_QUESTION,
-                                                  "? 10",
-                                                  "",
-                                                  COST_QUESTION,
-                                                  "? 3",
-                                                  "You have entered:",
-                                                  "",
-                                                  "",
-                                                  placed({{1, "Litres ="}, {20, " 12.00"}}),
-                                                  placed({{1, "Kilometers ="}, {20, " 10.00"}}),
-                                              }));
+    const Lines expected{
+        LITRES_QUESTION,
+        "? 12abc",
+        "",
+        "Redo from start",
+        "? 12",
+        "",
+        KILOMETERS_QUESTION,
+        "? 10",
+        "",
+        COST_QUESTION,
+        "? 3",
+        "You have entered:",
+        "",
+        "",
+        placed({{1, "Litres ="}, {20, " 12.00"}}),
+        placed({{1, "Kilometers ="}, {20, " 10.00"}}),
+    };
+    EXPECT_EQ(firstLines(console.screen, 16), expected);
 }
 
 TEST(CalculationCycleTest, DeclinedConfirmationAsksAllThreeAgainOnAClearedScreen) {

@@ -370,6 +370,7 @@ TEST(KeyDecoderTest, UnknownSequencesAreConsumedWhole) {
         "\033[?1;2c",     // a device attributes report
         "\033[<0;10;5M",  // an SGR mouse report
         "\033[27;5;9~",   // xterm modifyOtherKeys: three parameters
+        "\033[3;5;1~",    // a numbered key with three parameters
         "\033[123456~",   // a number no key has
         "\033[2 q",       // an intermediate byte
         "\033[3;5D",      // a cursor key with a first parameter other than 1
