@@ -204,6 +204,8 @@ NumberConversion decimalValue(const DecimalNumber& number) {
 
 NumberConversion convertDecimal(Scanner& scanner) {
     const DecimalNumber number = scanDecimal(scanner);
+    // The form comes first, then the type mark, then the size: 1E39x fails without a message
+    // and 1E39% with "Type mismatch".
     if (!scanner.onlyBlanksLeft()) {
         return NumberConversion::failed(ConversionFailure::NoMessage);
     }
@@ -220,7 +222,8 @@ NumberConversion convertDecimal(Scanner& scanner) {
 struct RadixNumber {
     bool negative = false;
     std::uint64_t digits = 0;
-    // Beyond 32 bits; such a number is refused as an overflow rather than cut to 32 bits.
+    // Digits beyond 32 bits make the line fail with "Overflow": this system's choice, since
+    // cutting them to 32 bits would hand over a number the user did not type.
     bool tooLong = false;
     char typeMark = '\0';
 

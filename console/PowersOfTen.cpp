@@ -49,12 +49,39 @@ bool bitAt(const BigNumber& number, int position) {
 }
 
 bool anyBitBelow(const BigNumber& number, int position) {
-    for (int bit = 0; bit < position; ++bit) {
-        if (bitAt(number, bit)) {
+    if (position <= 0) {
+        return false;
+    }
+    const auto wholeLimbs = static_cast<std::size_t>(position / LIMB_BITS);
+    for (std::size_t limb = 0; limb < wholeLimbs; ++limb) {
+        if (number[limb] != 0) {
             return true;
         }
     }
-    return false;
+    const int partBits = position % LIMB_BITS;
+    return partBits != 0 && (number[wholeLimbs] & ((std::uint32_t{1} << partBits) - 1)) != 0;
+}
+
+// 5^13 is the largest power of five within a limb: one step does the work of thirteen.
+constexpr int FIVES_PER_STEP = 13;
+
+std::uint32_t powerOfFive(int exponent) {
+    std::uint32_t power = 1;
+    for (int i = 0; i < exponent; ++i) {
+        power *= 5;
+    }
+    return power;
+}
+
+// Calls step with factors whose product is 5^exponent.
+template <typename Step>
+void byPowersOfFive(int exponent, Step step) {
+    for (; exponent >= FIVES_PER_STEP; exponent -= FIVES_PER_STEP) {
+        step(powerOfFive(FIVES_PER_STEP));
+    }
+    if (exponent > 0) {
+        step(powerOfFive(exponent));
+    }
 }
 
 // number (plus a fraction when inexact is set) rounded to nearest, ties to even, to 64 bits.
@@ -85,25 +112,21 @@ ScaledPower nearestPowerOfTen(int exponent) {
     // 10^e = 5^e * 2^e: only the power of five needs rounding.
     if (exponent >= 0) {
         BigNumber power{1};
-        for (int i = 0; i < exponent; ++i) {
-            multiplyBy(power, 5);
-        }
+        byPowersOfFive(exponent, [&power](std::uint32_t factor) { multiplyBy(power, factor); });
         ScaledPower result = roundToSignificand(power, false);
         result.binaryExponent += exponent;
         return result;
     }
     // 5^-n = 2^-s * (2^s / 5^n). With 2^s >= 2^66 * 5^n (5^n < 2^(3n)) the quotient keeps the
-    // 64 significand bits, the round bit and one more; dividing n times by 5, rounding down
-    // each time, gives the same quotient as one division by 5^n. 5^n never divides 2^s, so the
-    // quotient is always inexact.
+    // 64 significand bits, the round bit and one more; dividing by the factors of 5^n one after
+    // another, rounding down each time, gives the same quotient as one division by 5^n. 5^n
+    // never divides 2^s, so the quotient is always inexact.
     const int n = -exponent;
     constexpr int QUOTIENT_MARGIN = 66;
     const int s = 3 * n + QUOTIENT_MARGIN;
     BigNumber quotient(static_cast<std::size_t>(s / LIMB_BITS + 1), 0);
     quotient.back() = std::uint32_t{1} << (s % LIMB_BITS);
-    for (int i = 0; i < n; ++i) {
-        divideBy(quotient, 5);
-    }
+    byPowersOfFive(n, [&quotient](std::uint32_t divisor) { divideBy(quotient, divisor); });
     ScaledPower result = roundToSignificand(quotient, true);
     result.binaryExponent -= s + n;
     return result;

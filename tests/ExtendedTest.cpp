@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -20,36 +19,23 @@ constexpr std::uint64_t TOP_BIT = std::uint64_t{1} << 63;
 constexpr int RANDOM_CASES = 100000;
 constexpr std::uint64_t SEED = 20240611;
 
-// The x87 encoding: the 64-bit significand (explicit leading bit), then the sign and the
-// 15-bit exponent biased by 16383.
-struct X87Parts {
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-};
-
-X87Parts partsOf(long double value) {
-    X87Parts parts{};
-    std::memcpy(&parts.significand, &value, sizeof parts.significand);
-    std::memcpy(&parts.signAndExponent,
-                reinterpret_cast<const unsigned char*>(&value) + sizeof parts.significand,
-                sizeof parts.signAndExponent);
-    return parts;
-}
-
-// The same number in software; meaningful only where long double is the x87 format.
+// The same number in software; meaningful only where long double is the x87 format, whose
+// 64 significand bits then make a whole number.
 SoftExtended softOf(long double value) {
-    constexpr int X87_BIAS = 16383;
-    SoftExtended magnitude = SoftExtended::fromDouble(0.0);
     if (std::isnan(value)) {
         return SoftExtended::notANumber();
     }
     if (std::isinf(value)) {
         return SoftExtended::infinity(std::signbit(value));
     }
+    SoftExtended magnitude = SoftExtended::fromDouble(0.0);
     if (value != 0) {
-        const X87Parts parts = partsOf(value);
-        magnitude = SoftExtended::fromScaled(parts.significand,
-                                             (parts.signAndExponent & 0x7FFF) - X87_BIAS - 63);
+        constexpr int SIGNIFICAND_BITS = 64;
+        int exponent = 0;
+        const long double fraction = std::frexp(std::fabs(value), &exponent);  // in [0.5, 1)
+        magnitude = SoftExtended::fromScaled(
+            static_cast<std::uint64_t>(std::ldexp(fraction, SIGNIFICAND_BITS)),
+            exponent - SIGNIFICAND_BITS);
     }
     // Multiplying by -1 is exact and gives the sign, zeros included.
     return std::signbit(value) ? magnitude * SoftExtended::fromDouble(-1.0) : magnitude;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -161,6 +162,7 @@ const std::vector<TerminalKey> TERMINAL_KEYS = {
     {"xterm", "ka3 (keypad 9)", "\033Oy", character('9')},
     {"xterm", "keypad =", "\033OX", character('=')},
     {"xterm", "Alt-x, metaSendsEscape", "\033x", character('x', MOD_ALT)},
+    {"xterm-xfree86", "kf13 (Shift-F1), modifier alone", "\033O2P", named(KeyName::F1, MOD_SHIFT)},
     {"rxvt-unicode", "kcuu1", "\033[A", named(KeyName::Up)},
     {"rxvt-unicode", "kcub1", "\033[D", named(KeyName::Left)},
     {"rxvt-unicode", "khome", "\033[7~", named(KeyName::Home)},
