@@ -11,10 +11,12 @@ namespace davururi {
 namespace {
 
 // The terminal to show the screen on: standard output when it is one; otherwise the process's
-// controlling terminal, if it has one. Returns -1 when there is none, and the run has no screen.
-int findTerminal(bool outputIsConsole, int& ownFd) {
+// controlling terminal, if it has one, or the keyboard's terminal. Returns -1 when there is
+// none, and the run has no screen.
+int findTerminal(bool inputIsConsole, bool outputIsConsole, int& ownFd) {
     if (outputIsConsole) return STDOUT_FILENO;
     ownFd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (ownFd < 0 && inputIsConsole) return STDIN_FILENO;
     return ownFd;
 }
 
@@ -27,7 +29,7 @@ Console::Console()
     // Output to a pipe whose reader has gone is lost, and the run goes on.
     std::signal(SIGPIPE, SIG_IGN);
 
-    const int terminalFd = findTerminal(outputIsConsole_, ownTerminalFd_);
+    const int terminalFd = findTerminal(inputIsConsole_, outputIsConsole_, ownTerminalFd_);
     if (terminalFd >= 0) {
         // Only a terminal that is the keyboard too goes into raw mode.
         terminal_.emplace(terminalFd, inputIsConsole_);
