@@ -42,5 +42,3 @@ void fromCharsFloat(benchmark::State& state) {
 BENCHMARK(fromCharsFloat);
 
 }  // namespace
-
-BENCHMARK_MAIN();
