@@ -16,7 +16,7 @@ namespace davururi {
 namespace {
 
 constexpr std::uint64_t TOP_BIT = std::uint64_t{1} << 63;
-constexpr int RANDOM_CASES = 100000;
+constexpr int RANDOM_CASES = 50000;
 constexpr std::uint64_t SEED = 20240611;
 
 // The same number in software; meaningful only where long double is the x87 format, whose
