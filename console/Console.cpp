@@ -1,8 +1,9 @@
 #include "console/Console.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "console/TerminalKeyboard.h"
 
@@ -34,9 +35,8 @@ Console::Console()
         // Only a terminal that is the keyboard too goes into raw mode.
         terminal_.emplace(terminalFd, inputIsConsole_);
         terminalSink_.emplace(terminalFd);
-        auto display = std::make_unique<TerminalDisplay>(*terminalSink_, terminal_->size(),
-                                                         terminal_->isLinuxConsole(),
-                                                         terminal_->exitRow());
+        auto display = std::make_unique<TerminalDisplay>(
+            *terminalSink_, terminal_->size(), terminal_->isLinuxConsole(), terminal_->exitRow());
         terminalDisplay_ = display.get();
         display_ = std::move(display);
     } else {

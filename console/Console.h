@@ -18,7 +18,7 @@ namespace davururi {
 // when a side is redirected, or none), the keyboard or redirected input, and the writer and
 // reader on top of them.
 class Console {
-public:
+  public:
     Console();
     ~Console();
     Console(const Console&) = delete;
@@ -28,7 +28,7 @@ public:
     ReplyReader& reader() { return *reader_; }
     Sleeper& sleeper() { return *loop_; }
 
-private:
+  private:
     void onEvent(TerminalEvent event);
 
     bool inputIsConsole_;

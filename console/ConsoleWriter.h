@@ -14,7 +14,7 @@ namespace davururi {
 // Puts everything the program shows: on the console screen, or as bytes on a redirected
 // standard output. Every operation has its whole effect when it returns.
 class ConsoleWriter {
-public:
+  public:
     // With a StandardOutput, ordinary output goes to it; clears and cursor operations still
     // reach the screen.
     explicit ConsoleWriter(Screen& screen, StandardOutput* redirectedOutput = nullptr);
@@ -45,11 +45,11 @@ public:
     Screen& screen() { return screen_; }
     bool outputRedirected() const { return output_ != nullptr; }
 
-private:
+  private:
     // One operation: the screen's changes and the standard output's bytes are each sent once,
     // when the outermost operation ends.
     class Operation {
-    public:
+      public:
         explicit Operation(ConsoleWriter& writer) : writer_(writer), batch_(writer.screen_) {
             ++writer_.depth_;
         }
@@ -57,7 +57,7 @@ private:
         Operation(const Operation&) = delete;
         Operation& operator=(const Operation&) = delete;
 
-    private:
+      private:
         ConsoleWriter& writer_;
         Screen::Batch batch_;
     };

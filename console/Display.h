@@ -14,7 +14,7 @@ enum class CursorShape : std::uint8_t {
 // reports each change as it happens; flush() marks the end of one writer operation, when
 // everything reported so far must be visible.
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     virtual void cellChanged(int row, int column, std::uint8_t code) = 0;
     // Rows 2 to 24 moved up to rows 1 to 23 and row 24 became blank; row 25 stayed.
@@ -27,7 +27,7 @@ public:
 
 // The display of a run that has no console to show the screen on.
 class NoDisplay final : public Display {
-public:
+  public:
     void cellChanged(int, int, std::uint8_t) override {}
     void textAreaScrolled() override {}
     void textAreaCleared() override {}

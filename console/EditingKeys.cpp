@@ -9,25 +9,51 @@ constexpr std::uint8_t DROPPED_CODE = 253;
 
 EditAction controlCodeAction(std::uint8_t code) {
     switch (code) {
-        case 1: case 4: case 15: case 16: case 17: case 19:
-        case 22: case 23: case 24: case 25: case 26:
+        case 1:
+        case 4:
+        case 15:
+        case 16:
+        case 17:
+        case 19:
+        case 22:
+        case 23:
+        case 24:
+        case 25:
+        case 26:
             return EditAction::TypeCharacter;  // shown as glyphs, never acted on
-        case 2: return EditAction::WordLeft;      // Ctrl-B
-        case 3: return EditAction::Break;         // Ctrl-C
-        case 5: return EditAction::DeleteToEnd;   // Ctrl-E
-        case 6: return EditAction::WordRight;     // Ctrl-F
-        case 8: return EditAction::Backspace;     // Ctrl-H
-        case 9: return EditAction::Tab;           // Ctrl-I
-        case 10: return EditAction::Nothing;      // Ctrl-J
-        case 11: return EditAction::Home;         // Ctrl-K
-        case 13: return EditAction::Enter;        // Ctrl-M
-        case 14: return EditAction::End;          // Ctrl-N
-        case 18: return EditAction::SwitchInsertMode;       // Ctrl-R
-        case 20: return EditAction::SwitchFunctionKeyLine;  // Ctrl-T
-        case 21: case 27: return EditAction::DeleteLine;    // Ctrl-U, Esc
-        case 28: return EditAction::Right;        // Ctrl-backslash
-        case 29: return EditAction::Left;         // Ctrl-]
-        default: return EditAction::Beep;         // Ctrl-2, Ctrl-G, Ctrl-L, Ctrl-^, Ctrl-_
+        case 2:
+            return EditAction::WordLeft;  // Ctrl-B
+        case 3:
+            return EditAction::Break;  // Ctrl-C
+        case 5:
+            return EditAction::DeleteToEnd;  // Ctrl-E
+        case 6:
+            return EditAction::WordRight;  // Ctrl-F
+        case 8:
+            return EditAction::Backspace;  // Ctrl-H
+        case 9:
+            return EditAction::Tab;  // Ctrl-I
+        case 10:
+            return EditAction::Nothing;  // Ctrl-J
+        case 11:
+            return EditAction::Home;  // Ctrl-K
+        case 13:
+            return EditAction::Enter;  // Ctrl-M
+        case 14:
+            return EditAction::End;  // Ctrl-N
+        case 18:
+            return EditAction::SwitchInsertMode;  // Ctrl-R
+        case 20:
+            return EditAction::SwitchFunctionKeyLine;  // Ctrl-T
+        case 21:
+        case 27:
+            return EditAction::DeleteLine;  // Ctrl-U, Esc
+        case 28:
+            return EditAction::Right;  // Ctrl-backslash
+        case 29:
+            return EditAction::Left;  // Ctrl-]
+        default:
+            return EditAction::Beep;  // Ctrl-2, Ctrl-G, Ctrl-L, Ctrl-^, Ctrl-_
     }
 }
 
@@ -47,35 +73,50 @@ EditAction characterAction(const Key& key) {
     return EditAction::TypeCharacter;
 }
 
-bool isFunctionKey(KeyName name) { return name >= KeyName::F1 && name <= KeyName::F12; }
+bool isFunctionKey(KeyName name) {
+    return name >= KeyName::F1 && name <= KeyName::F12;
+}
 
 EditAction ctrlNamedAction(KeyName name) {
     switch (name) {
-        case KeyName::Left: return EditAction::WordLeft;
-        case KeyName::Right: return EditAction::WordRight;
-        case KeyName::End: return EditAction::DeleteToEnd;
+        case KeyName::Left:
+            return EditAction::WordLeft;
+        case KeyName::Right:
+            return EditAction::WordRight;
+        case KeyName::End:
+            return EditAction::DeleteToEnd;
         case KeyName::Home:
         case KeyName::PageUp:
-        case KeyName::PageDown: return EditAction::Beep;
-        default: return EditAction::Ignore;
+        case KeyName::PageDown:
+            return EditAction::Beep;
+        default:
+            return EditAction::Ignore;
     }
 }
 
 EditAction plainNamedAction(KeyName name) {
     switch (name) {
-        case KeyName::Delete: return EditAction::Delete;
-        case KeyName::Left: return EditAction::Left;
-        case KeyName::Right: return EditAction::Right;
-        case KeyName::Home: return EditAction::Home;
-        case KeyName::End: return EditAction::End;
-        case KeyName::Insert: return EditAction::SwitchInsertMode;
+        case KeyName::Delete:
+            return EditAction::Delete;
+        case KeyName::Left:
+            return EditAction::Left;
+        case KeyName::Right:
+            return EditAction::Right;
+        case KeyName::Home:
+            return EditAction::Home;
+        case KeyName::End:
+            return EditAction::End;
+        case KeyName::Insert:
+            return EditAction::SwitchInsertMode;
         case KeyName::Up:
         case KeyName::Down:
         case KeyName::PageUp:
         case KeyName::PageDown:
         case KeyName::BackTab:
-        case KeyName::Unmappable: return EditAction::Beep;
-        default: return EditAction::Ignore;
+        case KeyName::Unmappable:
+            return EditAction::Beep;
+        default:
+            return EditAction::Ignore;
     }
 }
 
@@ -106,10 +147,11 @@ bool resetsToOverwrite(EditAction action) {
         case EditAction::DeleteToEnd:
         case EditAction::DeleteLine:
         case EditAction::Nothing:
-        case EditAction::Enter: return true;
-        default: return false;
+        case EditAction::Enter:
+            return true;
+        default:
+            return false;
     }
 }
-
 
 }  // namespace davururi

@@ -13,7 +13,7 @@ namespace davururi {
 // the terminal's events (a resize, a continue after a stop) while they wait, so that a redraw
 // never waits for the next key or the end of a pause.
 class EventLoop final : public Sleeper {
-public:
+  public:
     // `eventFd` is the pipe of TerminalEvents, or -1 when there is no terminal.
     EventLoop(int eventFd, std::function<void(TerminalEvent)> onEvent);
 
@@ -21,7 +21,7 @@ public:
     bool waitReadable(int fd, std::optional<std::chrono::microseconds> timeout);
     void sleepFor(std::chrono::microseconds duration) override;
 
-private:
+  private:
     // Waits for `fd` (or only for events when fd is -1) until the deadline.
     bool wait(int fd, std::optional<std::chrono::steady_clock::time_point> deadline);
     void serveEvents();

@@ -1,7 +1,8 @@
 #include "console/FileDescriptor.h"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace davururi {
 

@@ -13,11 +13,11 @@ bool writeAll(int fd, const char* bytes, std::size_t length);
 
 // A ByteSink on a file descriptor; failed writes are dropped.
 class FileDescriptorSink final : public ByteSink {
-public:
+  public:
     explicit FileDescriptorSink(int fd) : fd_(fd) {}
     void write(std::string_view bytes) override { writeAll(fd_, bytes.data(), bytes.size()); }
 
-private:
+  private:
     int fd_;
 };
 

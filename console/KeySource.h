@@ -9,7 +9,7 @@ namespace davururi {
 // Where the reply editor's keys come from: the keyboard of a terminal, or a redirected
 // standard input taken one byte per key.
 class KeySource {
-public:
+  public:
     virtual ~KeySource() = default;
     // Blocks until the next key; std::nullopt once the input has ended.
     virtual std::optional<Key> readKey() = 0;

@@ -12,7 +12,7 @@ namespace davururi {
 
 // The bytes of a redirected standard input.
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     // The next byte; none once the input has ended.
     virtual std::optional<unsigned char> next() = 0;
@@ -26,25 +26,25 @@ public:
 // Ctrl-J, which does nothing, so CR LF files read the same. The memory of the last byte lives
 // here, across replies: a CR ends one reply and its LF is the next reply's first byte.
 class RedirectedInput final : public KeySource {
-public:
+  public:
     explicit RedirectedInput(ByteSource& bytes) : bytes_(bytes) {}
 
     std::optional<Key> readKey() override;
     bool keyWaiting() override { return true; }
     void discardWaiting() override {}
 
-private:
+  private:
     ByteSource& bytes_;
     bool afterCarriageReturn_ = false;
 };
 
 // Standard input read in blocks, waiting in the event loop.
 class FileDescriptorBytes final : public ByteSource {
-public:
+  public:
     FileDescriptorBytes(int fd, EventLoop& loop) : fd_(fd), loop_(loop) {}
     std::optional<unsigned char> next() override;
 
-private:
+  private:
     int fd_;
     EventLoop& loop_;
     std::array<unsigned char, 4096> buffer_{};
@@ -55,14 +55,14 @@ private:
 
 // Bytes from memory, for tests and fuzzing.
 class MemoryBytes final : public ByteSource {
-public:
+  public:
     explicit MemoryBytes(std::string bytes) : bytes_(std::move(bytes)) {}
     std::optional<unsigned char> next() override {
         if (next_ == bytes_.size()) return std::nullopt;
         return static_cast<unsigned char>(bytes_[next_++]);
     }
 
-private:
+  private:
     std::string bytes_;
     std::size_t next_ = 0;
 };

@@ -24,7 +24,9 @@ struct Conversion {
     ConversionFailure failure = ConversionFailure::NoMessage;
 
     bool ok() const { return value.has_value(); }
-    static Conversion success(T v) { return Conversion{std::move(v), ConversionFailure::NoMessage}; }
+    static Conversion success(T v) {
+        return Conversion{std::move(v), ConversionFailure::NoMessage};
+    }
     static Conversion failed(ConversionFailure f) { return Conversion{std::nullopt, f}; }
 };
 

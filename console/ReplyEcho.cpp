@@ -12,9 +12,8 @@ void ReplyEcho::moveLeftTo(std::size_t index) {
 // Writes the line's characters from the cursor up to `to`; past the end of the line, blanks.
 void ReplyEcho::writeFrom(const std::string& line, std::size_t to) {
     for (; cursorIndex_ < to; ++cursorIndex_) {
-        const auto code = cursorIndex_ < line.size()
-                              ? static_cast<std::uint8_t>(line[cursorIndex_])
-                              : BLANK;
+        const auto code =
+            cursorIndex_ < line.size() ? static_cast<std::uint8_t>(line[cursorIndex_]) : BLANK;
         screen_->writeChar(code);
     }
     wrappedForCursor_ = false;

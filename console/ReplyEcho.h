@@ -13,7 +13,7 @@ namespace davururi {
 // the echo stays right when the text area scrolls under a long reply. Without a screen (the
 // echo goes nowhere) every operation does nothing.
 class ReplyEcho {
-public:
+  public:
     explicit ReplyEcho(Screen* screen) : screen_(screen) {}
 
     // Brings the screen up to date after a change of `line` (shown until now as `shownLength`
@@ -28,7 +28,7 @@ public:
     // The line end after an accepted reply: to column 1 of the row below the reply's last row.
     void endLine();
 
-private:
+  private:
     void moveLeftTo(std::size_t index);
     void writeFrom(const std::string& line, std::size_t to);
 

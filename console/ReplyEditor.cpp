@@ -10,9 +10,15 @@ bool isWordCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-EditChange rewriteFrom(std::size_t index) { return EditChange{index, false}; }
-EditChange refused() { return EditChange{EditChange::NO_REWRITE, true}; }
-EditChange unchanged() { return EditChange{}; }
+EditChange rewriteFrom(std::size_t index) {
+    return EditChange{index, false};
+}
+EditChange refused() {
+    return EditChange{EditChange::NO_REWRITE, true};
+}
+EditChange unchanged() {
+    return EditChange{};
+}
 
 }  // namespace
 
@@ -31,22 +37,35 @@ EditChange ReplyEditor::place(std::string_view characters) {
 EditChange ReplyEditor::apply(EditAction action) {
     if (resetsToOverwrite(action)) insertMode_ = false;
     switch (action) {
-        case EditAction::Backspace: return backspace();
-        case EditAction::Delete: return deleteAtPosition();
-        case EditAction::Left: return moveTo(position_ == 0 ? 0 : position_ - 1);
-        case EditAction::Right: return right();
-        case EditAction::Home: return moveTo(0);
-        case EditAction::End: return moveTo(line_.size());
-        case EditAction::WordLeft: return wordLeft();
-        case EditAction::WordRight: return wordRight();
-        case EditAction::DeleteToEnd: return deleteToEnd();
-        case EditAction::DeleteLine: return deleteLine();
-        case EditAction::Tab: return tab();
+        case EditAction::Backspace:
+            return backspace();
+        case EditAction::Delete:
+            return deleteAtPosition();
+        case EditAction::Left:
+            return moveTo(position_ == 0 ? 0 : position_ - 1);
+        case EditAction::Right:
+            return right();
+        case EditAction::Home:
+            return moveTo(0);
+        case EditAction::End:
+            return moveTo(line_.size());
+        case EditAction::WordLeft:
+            return wordLeft();
+        case EditAction::WordRight:
+            return wordRight();
+        case EditAction::DeleteToEnd:
+            return deleteToEnd();
+        case EditAction::DeleteLine:
+            return deleteLine();
+        case EditAction::Tab:
+            return tab();
         case EditAction::SwitchInsertMode:
             insertMode_ = !insertMode_;
             return unchanged();
-        case EditAction::Beep: return refused();
-        default: return unchanged();
+        case EditAction::Beep:
+            return refused();
+        default:
+            return unchanged();
     }
 }
 

@@ -22,7 +22,7 @@ struct EditChange {
 // The reply line being edited: its characters, the edit position and the mode. Only changes
 // state; the echo on the screen is ReplyEcho's.
 class ReplyEditor {
-public:
+  public:
     // Places characters typed, or a waiting group, as one change; refused whole, with a beep,
     // when they do not fit.
     EditChange place(std::string_view characters);
@@ -33,7 +33,7 @@ public:
     std::size_t position() const { return position_; }
     bool insertMode() const { return insertMode_; }
 
-private:
+  private:
     EditChange backspace();
     EditChange deleteAtPosition();
     EditChange right();

@@ -41,9 +41,13 @@ auto ReplyReader::readConverted(Convert convert) {
     }
 }
 
-float ReplyReader::readNumber() { return readConverted(convertNumberReply); }
+float ReplyReader::readNumber() {
+    return readConverted(convertNumberReply);
+}
 
-std::string ReplyReader::readAnswer() { return readConverted(convertAnswerReply); }
+std::string ReplyReader::readAnswer() {
+    return readConverted(convertAnswerReply);
+}
 
 std::string ReplyReader::readLine() {
     writer_.writeChars(PROMPT);
@@ -86,9 +90,13 @@ std::string ReplyReader::readLine() {
             case EditAction::Enter:
                 acceptLine(editor.line(), echo);
                 return editor.line();
-            case EditAction::Break: breakRun(editor.line(), echo);
-            case EditAction::SwitchFunctionKeyLine: writer_.toggleFunctionKeyLine(); break;
-            default: show(editor.apply(action));
+            case EditAction::Break:
+                breakRun(editor.line(), echo);
+            case EditAction::SwitchFunctionKeyLine:
+                writer_.toggleFunctionKeyLine();
+                break;
+            default:
+                show(editor.apply(action));
         }
     }
 }

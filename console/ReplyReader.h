@@ -22,13 +22,13 @@ struct ReplyReaderSetup {
 // line, converts it, and asks again after "Redo from start" until it converts. Ends the run
 // (throws RunEnded) on a break or at the end of a redirected standard input.
 class ReplyReader {
-public:
+  public:
     ReplyReader(ConsoleWriter& writer, KeySource& keys, Sleeper& sleeper, ReplyReaderSetup setup);
 
     float readNumber();
     std::string readAnswer();
 
-private:
+  private:
     template <typename Convert>
     auto readConverted(Convert convert);
     std::string readLine();

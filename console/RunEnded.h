@@ -8,7 +8,7 @@ namespace davururi {
 // input) once its last words are on the screen. The entry point restores the terminal and
 // exits with status 0, as on every ending.
 class RunEnded : public std::exception {
-public:
+  public:
     const char* what() const noexcept override { return "run ended"; }
 };
 

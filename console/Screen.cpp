@@ -8,7 +8,9 @@ Screen::Screen(Display& display) : display_(display) {
     for (auto& row : cells_) row.fill(BLANK);
 }
 
-Screen::Batch::Batch(Screen& screen) : screen_(screen) { ++screen_.batchDepth_; }
+Screen::Batch::Batch(Screen& screen) : screen_(screen) {
+    ++screen_.batchDepth_;
+}
 
 Screen::Batch::~Batch() {
     if (--screen_.batchDepth_ == 0) screen_.display_.flush();

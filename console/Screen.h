@@ -21,7 +21,7 @@ inline constexpr std::uint8_t BLANK = ' ';
 // The console screen as the program sees it: 25 rows of 80 character codes, the cursor and its
 // shape. Every change is mirrored on a Display.
 class Screen {
-public:
+  public:
     explicit Screen(Display& display);
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
@@ -46,17 +46,17 @@ public:
     // Groups the changes of one operation: the display is flushed when the outermost batch ends,
     // so that each operation reaches the terminal as one write.
     class Batch {
-    public:
+      public:
         explicit Batch(Screen& screen);
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
-    private:
+      private:
         Screen& screen_;
     };
 
-private:
+  private:
     void put(int row, int column, std::uint8_t code);
     void scrollTextArea();
     void hideCursor();

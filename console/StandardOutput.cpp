@@ -17,7 +17,9 @@ void StandardOutput::endLine() {
     column_ = 1;
 }
 
-void StandardOutput::bell() { pending_.push_back(BELL); }
+void StandardOutput::bell() {
+    pending_.push_back(BELL);
+}
 
 void StandardOutput::flush() {
     if (pending_.empty()) return;

@@ -9,7 +9,7 @@ namespace davururi {
 // Where the bytes of a redirected standard output go. A failed write is not reported: output
 // to a closed pipe or a full disk is simply lost and the run goes on.
 class ByteSink {
-public:
+  public:
     virtual ~ByteSink() = default;
     virtual void write(std::string_view bytes) = 0;
 };
@@ -17,7 +17,7 @@ public:
 // Standard output when it is not the console: characters as bytes, CR LF line ends, no wrap
 // at the right edge, and the output column that TAB and the fit rule work on.
 class StandardOutput {
-public:
+  public:
     explicit StandardOutput(ByteSink& sink) : sink_(sink) {}
 
     void writeChar(std::uint8_t code);
@@ -27,7 +27,7 @@ public:
     // Sends what the current operation has written.
     void flush();
 
-private:
+  private:
     ByteSink& sink_;
     std::string pending_;
     int column_ = 1;

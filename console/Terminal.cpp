@@ -1,13 +1,14 @@
 #include "console/Terminal.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <exception>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
 #ifdef __linux__
 #include <linux/kd.h>
 #endif
@@ -150,15 +151,21 @@ TerminalSize Terminal::size() const {
     return TerminalSize{ws.ws_row, ws.ws_col};
 }
 
-std::atomic<int>& Terminal::exitRow() { return hook.exitRow; }
+std::atomic<int>& Terminal::exitRow() {
+    return hook.exitRow;
+}
 
-int Terminal::eventFd() const { return hook.events[0]; }
+int Terminal::eventFd() const {
+    return hook.events[0];
+}
 
 void Terminal::resumeRawMode() {
     if (keyboard_) enterRawMode();
     hook.taken = true;
 }
 
-void Terminal::restore() { restoreTerminal(); }
+void Terminal::restore() {
+    restoreTerminal();
+}
 
 }  // namespace davururi

@@ -16,7 +16,7 @@ enum class TerminalEvent : char {
 // out: the normal end, a break, the end of input, a fatal signal from outside, std::terminate.
 // When it is also the keyboard it is in raw mode for the whole run.
 class Terminal {
-public:
+  public:
     Terminal(int fd, bool keyboard);
     ~Terminal();
     Terminal(const Terminal&) = delete;
@@ -33,7 +33,7 @@ public:
     void resumeRawMode();
     void restore();
 
-private:
+  private:
     int fd_;
     bool keyboard_;
     bool linuxConsole_;

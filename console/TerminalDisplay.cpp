@@ -34,10 +34,14 @@ constexpr std::string_view SHOW_CURSOR = "\x1b[?25h";
 constexpr std::string_view AUTOWRAP_OFF = "\x1b[?7l";
 constexpr std::string_view ERASE_TERMINAL = "\x1b[2J";
 constexpr std::string_view ERASE_TO_CURSOR = "\x1b[1J";
-constexpr std::string_view INDEX = "\x1b" "D";
+constexpr std::string_view INDEX =
+    "\x1b"
+    "D";
 constexpr char BELL = '\a';
 
-void appendNumber(std::string& out, int n) { out += std::to_string(n); }
+void appendNumber(std::string& out, int n) {
+    out += std::to_string(n);
+}
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -103,7 +107,9 @@ TerminalDisplay::TerminalDisplay(ByteSink& terminal, TerminalSize size, bool lin
     for (auto& row : shown_) row.fill(UNKNOWN);
 }
 
-int TerminalDisplay::viewRows() const { return std::min(size_.rows, SCREEN_ROWS); }
+int TerminalDisplay::viewRows() const {
+    return std::min(size_.rows, SCREEN_ROWS);
+}
 
 bool TerminalDisplay::visible(int row, int column) const {
     return column <= size_.columns && row >= viewTop_ && terminalRow(row) <= viewRows();
@@ -173,7 +179,9 @@ void TerminalDisplay::cursorChanged(int, int, CursorShape shape) {
     if (shape == CursorShape::Hidden) hideCursor();
 }
 
-void TerminalDisplay::bell() { bellPending_ = true; }
+void TerminalDisplay::bell() {
+    bellPending_ = true;
+}
 
 void TerminalDisplay::setModes() {
     out_ += HIDE_CURSOR;

@@ -27,7 +27,7 @@ struct TerminalSize {
 // 25x80 screen sits at the terminal's top left; cells beyond the terminal's width are not
 // drawn; on a terminal of fewer than 24 rows the view follows the cursor's row.
 class TerminalDisplay final : public Display {
-public:
+  public:
     // `exitRow` receives, after every flush, the terminal row just below the last row written,
     // where the terminal's own cursor goes when the run ends (negated when that is below the
     // terminal's last row).
@@ -55,7 +55,7 @@ public:
     std::size_t bytesSent() const { return bytesSent_; }
     std::size_t writesSent() const { return writesSent_; }
 
-private:
+  private:
     static constexpr std::uint16_t UNKNOWN = 0xFFFF;  // a cell whose terminal content is unknown
 
     bool visible(int row, int column) const;
@@ -78,10 +78,10 @@ private:
 
     std::string out_;
     std::array<std::array<std::uint16_t, SCREEN_WIDTH>, SCREEN_ROWS> shown_{};
-    int viewTop_ = 1;         // the model row shown on the terminal's first row
+    int viewTop_ = 1;  // the model row shown on the terminal's first row
     bool needsRedraw_ = false;
     bool bellPending_ = false;
-    int cursorRow_ = 0;       // where the terminal's cursor is; 0 when unknown
+    int cursorRow_ = 0;  // where the terminal's cursor is; 0 when unknown
     int cursorColumn_ = 0;
     bool cursorVisible_ = true;  // unknown at start: assume shown so that the first hide is sent
     CursorShape shape_ = CursorShape::Hidden;

@@ -1,9 +1,10 @@
 #include "console/TerminalKeyboard.h"
 
-#include <cerrno>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace davururi {
 

@@ -8,14 +8,14 @@ namespace davururi {
 
 // The keys of a terminal in raw mode, decoded from the bytes it sends.
 class TerminalKeyboard final : public KeySource {
-public:
+  public:
     TerminalKeyboard(int fd, EventLoop& loop) : fd_(fd), loop_(loop) {}
 
     std::optional<Key> readKey() override;
     bool keyWaiting() override;
     void discardWaiting() override;
 
-private:
+  private:
     // Reads what the terminal has sent; false at its end (a hang-up).
     bool readBytes();
 

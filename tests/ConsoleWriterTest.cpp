@@ -1,8 +1,8 @@
-#include "console/ConsoleWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "console/ConsoleWriter.h"
 
 namespace davururi {
 namespace {
@@ -42,8 +42,8 @@ struct TabCase {
 
 TEST_F(WriterFixture, TabMovesByWritingBlanks) {
     const TabCase cases[] = {
-        {14, 20, 0, 20}, {20, 12, 1, 12}, {1, 0, 0, 1},   {1, 1, 0, 1},
-        {5, 81, 1, 1},   {1, 100, 0, 20}, {1, -5, 0, 1},  {81, 40, 1, 40},
+        {14, 20, 0, 20}, {20, 12, 1, 12}, {1, 0, 0, 1},      {1, 1, 0, 1},
+        {5, 81, 1, 1},   {1, 100, 0, 20}, {1, -5, 0, 1},     {81, 40, 1, 40},
         {40, 40, 0, 40}, {1, 80, 0, 80},  {1, 32767, 0, 47},
     };
     for (const TabCase& c : cases) {
@@ -132,7 +132,8 @@ TEST_F(WriterFixture, ClearScreenRewritesRow25InTheFunctionKeyLineState) {
 
     writer.toggleFunctionKeyLine();
     writer.clearScreen();
-    EXPECT_EQ(row(25), "1       2       3       4       5       6       7       8       9       10");
+    EXPECT_EQ(row(25),
+              "1       2       3       4       5       6       7       8       9       10");
     writer.toggleFunctionKeyLine();
     EXPECT_EQ(row(25), "");
 }
@@ -178,7 +179,7 @@ struct RedirectedWriterFixture : ::testing::Test {
 
 TEST_F(RedirectedWriterFixture, FitRuleAndTabWorkOnTheOutputColumn) {
     writer.writeText(std::string(39, 'a'));
-    writer.writeText(std::string(50, 'b'));  // at output column 40: moves to the next line
+    writer.writeText(std::string(50, 'b'));   // at output column 40: moves to the next line
     writer.writeText(std::string(100, 'c'));  // from column 51 on: also moved, then no wrap
     writer.tab(20);
     EXPECT_EQ(captured.bytes, std::string(39, 'a') + "\r\n" + std::string(50, 'b') + "\r\n" +

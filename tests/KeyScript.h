@@ -9,7 +9,9 @@
 namespace davururi::testing {
 
 // Keys by name, for scripts that mix typing and editing keys.
-inline Key ch(char c) { return Key::character(static_cast<std::uint8_t>(c)); }
+inline Key ch(char c) {
+    return Key::character(static_cast<std::uint8_t>(c));
+}
 inline constexpr Key ENTER = Key::character(KEY_ENTER);
 inline constexpr Key BACKSPACE = Key::character(KEY_BACKSPACE);
 inline constexpr Key TAB = Key::character(KEY_TAB);
@@ -37,7 +39,7 @@ inline std::vector<Key> typed(std::string_view text) {
 // Keys in order. By default each key is typed after the editor has waited for it (nothing is
 // waiting); `typeAhead` makes the whole script count as already waiting, as a paste does.
 class KeyScript final : public KeySource {
-public:
+  public:
     explicit KeyScript(std::vector<Key> keys, bool typeAhead = false)
         : keys_(std::move(keys)), typeAhead_(typeAhead) {}
 
@@ -49,7 +51,7 @@ public:
     void discardWaiting() override { discarded_ = true; }
     bool discarded() const { return discarded_; }
 
-private:
+  private:
     std::vector<Key> keys_;
     std::size_t next_ = 0;
     bool typeAhead_;

@@ -1,7 +1,6 @@
-#include "console/RedirectedInput.h"
-
 #include <gtest/gtest.h>
 
+#include "console/RedirectedInput.h"
 #include "console/ReplyReader.h"
 #include "console/RunEnded.h"
 
@@ -70,8 +69,11 @@ TEST(RedirectedInput, CrLfAndLfFilesGiveTheSameTranscript) {
 
 TEST(RedirectedInput, BackspaceEscAndLongLinesFollowTheEditingRules) {
     std::vector<float> values;
-    const std::string out =
-        readReplies("129\b5\r99\x1b" "7\r" + std::string(300, '0') + "\r", 3, values);
+    const std::string out = readReplies(
+        "129\b5\r99\x1b"
+        "7\r" +
+            std::string(300, '0') + "\r",
+        3, values);
     EXPECT_EQ(values, (std::vector<float>{125.0f, 7.0f, 0.0f}));
     // 300 bytes arrive as groups of 16: fifteen fill 240 characters, the next three do not
     // fit and each beeps, the last 12 are placed.

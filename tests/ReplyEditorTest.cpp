@@ -1,8 +1,7 @@
-#include "console/ReplyEditor.h"
-
 #include <gtest/gtest.h>
 
 #include "KeyScript.h"
+#include "console/ReplyEditor.h"
 
 namespace davururi {
 namespace {
@@ -56,36 +55,43 @@ TEST(ReplyEditor, KeysChangeTheLineAsTheTableSays) {
         {"right appends a blank", typed("ab") + std::vector{RIGHT}, "ab ", 3},
         {"right moves", typed("ab") + std::vector{HOME, RIGHT}, "ab", 1},
         {"ctrl-] and ctrl-\\", typed("ab") + std::vector{ch(29), ch(29), ch(28)}, "ab", 1},
-        {"home and end", typed("ab") + std::vector{ch(11)} + typed("x") + std::vector{ch(14)},
-         "xb", 2},
+        {"home and end", typed("ab") + std::vector{ch(11)} + typed("x") + std::vector{ch(14)}, "xb",
+         2},
         {"word left", typed("12 ab-cd") + std::vector{CTRL_LEFT}, "12 ab-cd", 6},
         {"word left twice", typed("12 ab-cd") + std::vector{CTRL_LEFT, ch(2)}, "12 ab-cd", 3},
         {"word left at 0", std::vector{CTRL_LEFT}, "", 0},
         {"word right", typed("12 ab-cd") + std::vector{HOME, CTRL_RIGHT}, "12 ab-cd", 3},
         {"word right to end", typed("12 ab") + std::vector{HOME, ch(6), ch(6)}, "12 ab", 5},
-        {"word chars are ASCII letters and digits", typed("a\x82" "b") +
-                                                         std::vector{CTRL_LEFT},
-         "a\x82" "b", 2},
+        {"word chars are ASCII letters and digits",
+         typed("a\x82"
+               "b") +
+             std::vector{CTRL_LEFT},
+         "a\x82"
+         "b",
+         2},
         {"delete to end", typed("abcdef") + std::vector{LEFT, LEFT, LEFT, CTRL_END}, "abc", 3},
         {"ctrl-e", typed("abcdef") + std::vector{HOME, ch(5)}, "", 0},
         {"esc deletes the line", typed("abc") + std::vector{LEFT, ESC}, "", 0},
         {"ctrl-u deletes the line", typed("abc") + std::vector{ch(21)}, "", 0},
-        {"tab at 3 places 5 blanks", typed("abc") + std::vector{TAB} + typed("d"),
-         "abc     d", 9},
-        {"tab at 8 places 8 blanks", typed("abcdefgh") + std::vector{TAB}, "abcdefgh        ",
-         16},
+        {"tab at 3 places 5 blanks", typed("abc") + std::vector{TAB} + typed("d"), "abc     d", 9},
+        {"tab at 8 places 8 blanks", typed("abcdefgh") + std::vector{TAB}, "abcdefgh        ", 16},
         {"tab in insert mode inserts", typed("ab") + std::vector{HOME, INS, TAB}, "        ab", 8},
         {"control codes are characters", {ch(1), ch(4), ch(15), ch(26)}, "\x01\x04\x0f\x1a", 4},
         {"ctrl-j does nothing", typed("a") + std::vector{ch(10)}, "a", 1},
-        {"beep keys", {UP, Key::named(KeyName::Down), ch(7), ch(12), ch(30), ch(31), ch(0),
-                       Key::named(KeyName::PageUp), Key::named(KeyName::BackTab),
-                       Key::character('x', MOD_ALT), Key::character('5', MOD_ALT),
-                       Key::named(KeyName::F3, MOD_SHIFT), Key::named(KeyName::Home, MOD_CTRL),
-                       Key::named(KeyName::PageDown, MOD_CTRL), Key::named(KeyName::Unmappable)},
-         "", 0, 15},
-        {"silent keys", {F1, Key::named(KeyName::F12), Key::named(KeyName::Unknown),
-                         Key::named(KeyName::Left, MOD_SHIFT), Key::character(253)},
-         "", 0},
+        {"beep keys",
+         {UP, Key::named(KeyName::Down), ch(7), ch(12), ch(30), ch(31), ch(0),
+          Key::named(KeyName::PageUp), Key::named(KeyName::BackTab), Key::character('x', MOD_ALT),
+          Key::character('5', MOD_ALT), Key::named(KeyName::F3, MOD_SHIFT),
+          Key::named(KeyName::Home, MOD_CTRL), Key::named(KeyName::PageDown, MOD_CTRL),
+          Key::named(KeyName::Unmappable)},
+         "",
+         0,
+         15},
+        {"silent keys",
+         {F1, Key::named(KeyName::F12), Key::named(KeyName::Unknown),
+          Key::named(KeyName::Left, MOD_SHIFT), Key::character(253)},
+         "",
+         0},
     };
     for (const EditCase& c : cases) {
         const Edited e = edit(c.keys);

@@ -1,10 +1,9 @@
-#include "console/ReplyReader.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
 
 #include "KeyScript.h"
+#include "console/ReplyReader.h"
 #include "console/RunEnded.h"
 
 namespace davururi {
@@ -63,12 +62,12 @@ TEST_F(ReaderFixture, NumberReplyIsPromptedEchoedAndConverted) {
 }
 
 TEST_F(ReaderFixture, FailedRepliesLeaveExactlyTheRowsOfTheTable) {
-    start(typed("12abc") + std::vector{ENTER} + typed("1E39") + std::vector{ENTER} +
-          typed("3.5%") + std::vector{ENTER} + typed("7") + std::vector{ENTER});
+    start(typed("12abc") + std::vector{ENTER} + typed("1E39") + std::vector{ENTER} + typed("3.5%") +
+          std::vector{ENTER} + typed("7") + std::vector{ENTER});
     EXPECT_EQ(reader->readNumber(), 7.0f);
     const std::vector<std::string> expected = {
-        "? 12abc", "", "Redo from start", "? 1E39", "", "Overflow", "Redo from start",
-        "? 3.5%",  "", "Type mismatch", "Redo from start", "? 7",
+        "? 12abc", "", "Redo from start", "? 1E39",          "",    "Overflow", "Redo from start",
+        "? 3.5%",  "", "Type mismatch",   "Redo from start", "? 7",
     };
     for (int r = 1; r <= static_cast<int>(expected.size()); ++r) {
         EXPECT_EQ(row(r), expected[static_cast<std::size_t>(r - 1)]) << "row " << r;

@@ -1,10 +1,9 @@
-#include "console/TerminalDisplay.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
 
 #include "console/ConsoleWriter.h"
+#include "console/TerminalDisplay.h"
 
 namespace davururi {
 namespace {
@@ -60,7 +59,9 @@ TEST_F(DisplayFixture, SmallChangesSendFewBytesInOneWrite) {
 
     writer->placeCursor(24, 1);
     writer->endLine();
-    EXPECT_EQ(terminal.take(), "\x1b[24;1H\x1b" "D");  // index at the bottom of the region
+    EXPECT_EQ(terminal.take(),
+              "\x1b[24;1H\x1b"
+              "D");  // index at the bottom of the region
 }
 
 TEST_F(DisplayFixture, UnchangedCellsAreNotSentAgain) {
