@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CapturedBytes.h"
+
 #include <string>
 
 #include "console/ConsoleWriter.h"
@@ -159,20 +161,10 @@ TEST_F(WriterFixture, OutputLeavesTheCursorHidden) {
     EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
 }
 
-// A redirected standard output, captured.
-struct CapturedOutput final : ByteSink {
-    std::string bytes;
-    int writes = 0;
-    void write(std::string_view b) override {
-        bytes += b;
-        ++writes;
-    }
-};
-
 struct RedirectedWriterFixture : ::testing::Test {
     NoDisplay display;
     Screen screen{display};
-    CapturedOutput captured;
+    testing::CapturedBytes captured;
     StandardOutput output{captured};
     ConsoleWriter writer{screen, &output};
 };

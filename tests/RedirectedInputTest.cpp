@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CapturedBytes.h"
+
 #include "console/RedirectedInput.h"
 #include "console/ReplyReader.h"
 #include "console/RunEnded.h"
@@ -35,16 +37,10 @@ TEST(RedirectedInput, LineFeedEndsAReplyUnlessItFollowsACarriageReturn) {
     EXPECT_EQ(keyCodes("\r\r\n\n"), (std::vector<std::uint8_t>{13, 13, 10, 13}));
 }
 
-// Replies read from bytes through the real reader, standard output captured.
-struct Transcript final : ByteSink {
-    std::string bytes;
-    void write(std::string_view b) override { bytes += b; }
-};
-
 std::string readReplies(std::string input, int numbers, std::vector<float>& values) {
     NoDisplay display;
     Screen screen(display);
-    Transcript transcript;
+    testing::CapturedBytes transcript;
     StandardOutput output(transcript);
     ConsoleWriter writer(screen, &output);
     MemoryBytes source(std::move(input));

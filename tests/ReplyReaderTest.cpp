@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CapturedBytes.h"
+
 #include <bit>
 
 #include "KeyScript.h"
@@ -23,16 +25,11 @@ struct CountingDisplay final : Display {
     void flush() override { ++flushes; }
 };
 
-struct CapturedOutput final : ByteSink {
-    std::string bytes;
-    void write(std::string_view b) override { bytes += b; }
-};
-
 // A reader on the screen model; optionally with a redirected standard output.
 struct ReaderFixture : ::testing::Test {
     CountingDisplay display;
     Screen screen{display};
-    CapturedOutput captured;
+    testing::CapturedBytes captured;
     StandardOutput output{captured};
     std::unique_ptr<ConsoleWriter> writer;
     std::unique_ptr<KeyScript> keys;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CapturedBytes.h"
+
 #include <regex>
 
 #include "console/ConsoleWriter.h"
@@ -8,19 +10,9 @@
 namespace davururi {
 namespace {
 
-struct CapturedTerminal final : ByteSink {
-    std::string bytes;
-    int writes = 0;
-    void write(std::string_view b) override {
-        bytes += b;
-        ++writes;
-    }
-    std::string take() { return std::exchange(bytes, {}); }
-};
-
 // The writer on a terminal display whose bytes are captured.
 struct DisplayFixture : ::testing::Test {
-    CapturedTerminal terminal;
+    testing::CapturedBytes terminal;
     std::atomic<int> exitRow{0};
     std::unique_ptr<TerminalDisplay> display;
     std::unique_ptr<Screen> screen;
