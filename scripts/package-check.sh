@@ -9,8 +9,9 @@ cmake --build --preset default --target davururi
 deb=$(ls build/davururi_*.deb)
 echo "$deb"
 dpkg-deb --info "$deb" | sed -n 's/^ *\(Package\|Version\|Architecture\|Depends\):/&/p'
-dpkg-deb --contents "$deb"
-dpkg-deb --contents "$deb" | grep -q '\./usr/bin/davururi$'
-dpkg-deb --contents "$deb" | grep -q '\./usr/share/man/man1/davururi\.1'
+contents=$(dpkg-deb --contents "$deb")
+echo "$contents"
+echo "$contents" | grep -q '\./usr/bin/davururi$'
+echo "$contents" | grep -q '\./usr/share/man/man1/davururi\.1'
 dpkg-deb --field "$deb" Depends | grep -q 'libc6'
 echo "package check passed"

@@ -1,1 +1,401 @@
+#include "tests/e2e/TmuxSession.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace davururi {
+
+namespace {
+
+// tmux must take the pane's bytes as UTF-8 whatever the locale the tests are run in.
+constexpr const char* LOCALE_SETTING = "LC_ALL=C.UTF-8";
+constexpr std::string_view SESSION = "main";
+// A whole run lasts about 20 s of the program's own pauses.
+constexpr std::chrono::seconds RUN_TIMEOUT{120};
+constexpr std::size_t READ_SIZE = 4096;
+
+// The shell around the program. $1 is the session's directory; the rest is the command. The
+// inner shell writes its own process id and then becomes the program, so that id is the
+// program's. The status file is written last, so its presence means the others are complete.
+constexpr const char* WRAPPER = R"sh(
+dir=$1; shift
+stty -g > "$dir/modes.before"
+sh -c 'echo $$ > "$0.part" && mv "$0.part" "$0" && exec "$@"' "$dir/pid" "$@"
+status=$?
+stty -g > "$dir/modes.after"
+printf '%s' '[shell]'
+echo "$status" > "$dir/status.part" && mv "$dir/status.part" "$dir/status"
+exec sleep 600
+)sh";
+
+// A shell reports a death by signal n as the status 128 + n.
+constexpr int SHELL_SIGNAL_BASE = 128;
+
+std::string temporaryDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "davururi-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+std::string uniqueSocketName() {
+    static std::atomic<int> counter{0};
+    return "davururi-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+}
+
+ProcessEnd endFromWaitStatus(int status) {
+    if (WIFSIGNALED(status)) return ProcessEnd{true, WTERMSIG(status)};
+    return ProcessEnd{false, WEXITSTATUS(status)};
+}
+
+std::vector<char*> argumentPointers(const std::vector<std::string>& argv) {
+    std::vector<char*> pointers;
+    for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Bytes available on `fd`, appended to `out`; false at the end of the input.
+bool readSome(int fd, std::string& out, std::size_t limit) {
+    char buffer[READ_SIZE];
+    const std::size_t wanted = std::min(limit, sizeof buffer);
+    ssize_t count;
+    do {
+        count = ::read(fd, buffer, wanted);
+    } while (count < 0 && errno == EINTR);
+    if (count <= 0) return false;
+    out.append(buffer, static_cast<std::size_t>(count));
+    return true;
+}
+
+std::string trimmedLine(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+CommandResult runCommand(const std::vector<std::string>& argv) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    const std::vector<char*> pointers = argumentPointers(argv);
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        putenv(const_cast<char*>(LOCALE_SETTING));
+        execvp(pointers[0], pointers.data());
+        _exit(127);
+    }
+    close(out[1]);
+    CommandResult result;
+    while (readSome(out[0], result.output, READ_SIZE)) {
+    }
+    close(out[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.end = endFromWaitStatus(status);
+    return result;
+}
+
+TmuxSession::TmuxSession(std::vector<std::string> command, TmuxOptions options)
+    : socket_(uniqueSocketName()), directory_(temporaryDirectory()), rows_(options.rows) {
+    std::vector<std::string> arguments = {"new-session",
+                                          "-d",
+                                          "-s",
+                                          std::string(SESSION),
+                                          "-x",
+                                          std::to_string(options.columns),
+                                          "-y",
+                                          std::to_string(options.rows),
+                                          "sh",
+                                          "-c",
+                                          WRAPPER,
+                                          "sh",
+                                          directory_,
+                                          "env"};
+    arguments.insert(arguments.end(), options.environment.begin(), options.environment.end());
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    // Given as several arguments, the command is run by tmux itself: the developer's default
+    // shell plays no part.
+    const CommandResult started = tmux(arguments);
+    if (!started.end.exitedWith(0)) throw std::runtime_error("tmux new-session failed");
+}
+
+TmuxSession::~TmuxSession() {
+    tmux({"kill-server"});
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+}
+
+CommandResult TmuxSession::tmux(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), {"tmux", "-L", socket_, "-f", "/dev/null"});
+    return runCommand(arguments);
+}
+
+void TmuxSession::sendText(std::string_view text) {
+    tmux({"send-keys", "-t", std::string(SESSION), "-l", std::string(text)});
+}
+
+void TmuxSession::sendKeys(std::initializer_list<std::string_view> keys) {
+    sendKeys(std::vector<std::string>(keys.begin(), keys.end()));
+}
+
+void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
+    std::vector<std::string> arguments = {"send-keys", "-t", std::string(SESSION)};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    tmux(arguments);
+}
+
+std::vector<std::string> TmuxSession::capture() const {
+    std::istringstream text(tmux({"capture-pane", "-p", "-t", std::string(SESSION)}).output);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(text, line);) rows.push_back(line);
+    rows.resize(static_cast<std::size_t>(rows_));
+    return rows;
+}
+
+std::string TmuxSession::row(int number) const {
+    return capture().at(static_cast<std::size_t>(number - 1));
+}
+
+std::string TmuxSession::format(std::string_view spec) const {
+    return trimmedLine(
+        tmux({"display-message", "-p", "-t", std::string(SESSION), std::string(spec)}).output);
+}
+
+CursorState TmuxSession::cursor() const {
+    std::istringstream fields(format("#{cursor_x} #{cursor_y} #{cursor_flag}"));
+    int x = -1;
+    int y = -1;
+    int flag = 0;
+    fields >> x >> y >> flag;
+    return CursorState{y + 1, x + 1, flag == 1};
+}
+
+std::string TmuxSession::dump() const {
+    std::string text = "screen:\n";
+    int number = 0;
+    for (const std::string& line : capture()) {
+        const std::string label = std::to_string(++number);
+        text += std::string(3 - label.size(), ' ') + label + "|" + line + "\n";
+    }
+    const CursorState at = cursor();
+    text += "cursor row " + std::to_string(at.row) + " column " + std::to_string(at.column) +
+            (at.visible ? " visible" : " hidden") + "\n";
+    return text;
+}
+
+bool TmuxSession::waitFor(const std::function<bool()>& condition) const {
+    const auto deadline = std::chrono::steady_clock::now() + SAFETY_TIMEOUT;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(POLL_INTERVAL);
+    }
+    return true;
+}
+
+bool TmuxSession::waitForText(std::string_view text) const {
+    return waitFor([&] {
+        const std::vector<std::string> rows = capture();
+        return std::any_of(rows.begin(), rows.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+    });
+}
+
+bool TmuxSession::waitForRow(int number, std::string_view text) const {
+    return waitFor([&] { return row(number) == text; });
+}
+
+bool TmuxSession::waitForScreen(const std::vector<std::string>& rows) const {
+    std::vector<std::string> golden = rows;
+    golden.resize(static_cast<std::size_t>(rows_));
+    return waitFor([&] { return capture() == golden; });
+}
+
+bool TmuxSession::waitForPrompt(int rowNumber) const {
+    constexpr int REPLY_COLUMN = 3;
+    return waitFor([&] {
+        const CursorState at = cursor();
+        return at.visible && at.row == rowNumber && at.column == REPLY_COLUMN &&
+               row(rowNumber) == "?";
+    });
+}
+
+void TmuxSession::resize(int columns, int rows) {
+    // resize-window also makes the window's size manual, so that it stays as given.
+    tmux({"resize-window", "-t", std::string(SESSION), "-x", std::to_string(columns), "-y",
+          std::to_string(rows)});
+    rows_ = rows;
+}
+
+std::string TmuxSession::readFile(std::string_view name) const {
+    std::ifstream file(std::filesystem::path(directory_) / name);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return trimmedLine(content.str());
+}
+
+int TmuxSession::programPid() const {
+    const std::filesystem::path file = std::filesystem::path(directory_) / "pid";
+    if (!waitFor([&] { return std::filesystem::exists(file); })) return -1;
+    return std::stoi(readFile("pid"));
+}
+
+bool TmuxSession::waitForProgramEnd() const {
+    const std::filesystem::path file = std::filesystem::path(directory_) / "status";
+    return waitFor([&] { return std::filesystem::exists(file); });
+}
+
+std::optional<ProcessEnd> TmuxSession::programEnd() const {
+    if (!std::filesystem::exists(std::filesystem::path(directory_) / "status")) return {};
+    const int status = std::stoi(readFile("status"));
+    if (status > SHELL_SIGNAL_BASE) return ProcessEnd{true, status - SHELL_SIGNAL_BASE};
+    return ProcessEnd{false, status};
+}
+
+std::string TmuxSession::modesBefore() const {
+    return readFile("modes.before");
+}
+
+std::string TmuxSession::modesAfter() const {
+    return readFile("modes.after");
+}
+
+std::string placed(std::initializer_list<std::pair<int, std::string_view>> items) {
+    std::string row;
+    for (const auto& [column, text] : items) {
+        const auto start = static_cast<std::size_t>(column - 1);
+        if (row.size() < start + text.size()) row.resize(start + text.size(), ' ');
+        row.replace(start, text.size(), text);
+    }
+    return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
+std::string screenDifferences(const std::vector<std::string>& shown,
+                              const std::vector<std::string>& golden) {
+    std::string text;
+    for (std::size_t i = 0; i < std::max(shown.size(), golden.size()); ++i) {
+        const std::string actual = i < shown.size() ? shown[i] : "";
+        const std::string expected = i < golden.size() ? golden[i] : "";
+        if (actual == expected) continue;
+        text += "row " + std::to_string(i + 1) + "\n  shown:  |" + actual + "|\n  golden: |" +
+                expected + "|\n";
+    }
+    return text;
+}
+
+namespace {
+
+// The child's side of a redirected run: its own session, the given standard input and output,
+// and SIGPIPE as a program normally finds it.
+[[noreturn]] void execRedirected(const std::string& program, int input, int output) {
+    setsid();
+    dup2(input, STDIN_FILENO);
+    dup2(output, STDOUT_FILENO);
+    std::signal(SIGPIPE, SIG_DFL);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+int inputFile(std::string_view input, std::string& path) {
+    path = (std::filesystem::temp_directory_path() / "davururi-e2e-input-XXXXXX").string();
+    const int fd = mkstemp(path.data());
+    if (fd < 0) throw std::runtime_error("mkstemp failed");
+    std::ofstream(path, std::ios::binary) << input;
+    return fd;
+}
+
+ProcessEnd waitWithDeadline(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return endFromWaitStatus(status);
+        if (done < 0 && errno != EINTR) return ProcessEnd{true, SIGKILL};
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);  // the safety net: the program hangs
+            waitpid(pid, &status, 0);
+            return endFromWaitStatus(status);
+        }
+        std::this_thread::sleep_for(POLL_INTERVAL);
+    }
+}
+
+// Feeds the input pipe and drains the output pipe together, so that neither side can block the
+// other whatever their sizes.
+void pump(int inputWriter, std::string_view input, int outputReader, std::string& output,
+          std::size_t readLimit, std::chrono::steady_clock::time_point deadline) {
+    std::size_t written = 0;
+    while (outputReader >= 0 && std::chrono::steady_clock::now() < deadline) {
+        pollfd fds[2] = {{outputReader, POLLIN, 0}, {inputWriter, POLLOUT, 0}};
+        const nfds_t count = inputWriter >= 0 ? 2 : 1;
+        if (poll(fds, count, static_cast<int>(POLL_INTERVAL.count())) < 0) continue;
+        if (inputWriter >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+            const ssize_t n = ::write(inputWriter, input.data() + written, input.size() - written);
+            if (n > 0) written += static_cast<std::size_t>(n);
+            if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) {
+                close(inputWriter);
+                inputWriter = -1;
+            }
+        }
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            if (!readSome(outputReader, output, readLimit - output.size()) ||
+                output.size() >= readLimit) {
+                close(outputReader);
+                outputReader = -1;
+            }
+        }
+    }
+    if (inputWriter >= 0) close(inputWriter);
+    if (outputReader >= 0) close(outputReader);
+}
+
+}  // namespace
+
+RedirectedRun runRedirected(const std::string& program, std::string_view input,
+                            InputChannel channel, std::optional<std::size_t> readLimit) {
+    // A write into an input pipe that the program no longer reads must not end the tests.
+    std::signal(SIGPIPE, SIG_IGN);
+    const auto deadline = std::chrono::steady_clock::now() + RUN_TIMEOUT;
+
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    std::string path;
+    int in[2] = {-1, -1};
+    if (channel == InputChannel::File) {
+        in[0] = inputFile(input, path);
+        fcntl(in[0], F_SETFD, FD_CLOEXEC);
+    } else {
+        if (pipe2(in, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        fcntl(in[1], F_SETFL, fcntl(in[1], F_GETFL) | O_NONBLOCK);
+    }
+
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) execRedirected(program, in[0], out[1]);
+    close(in[0]);
+    close(out[1]);
+
+    RedirectedRun run;
+    pump(channel == InputChannel::Pipe ? in[1] : -1, input, out[0], run.output,
+         readLimit.value_or(std::string::npos), deadline);
+    run.end = waitWithDeadline(pid, deadline);
+    if (!path.empty()) std::filesystem::remove(path);
+    return run;
+}
+
+}  // namespace davururi

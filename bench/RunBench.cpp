@@ -1,0 +1,274 @@
+// Whole runs of the calculator, driven by a script through a redirected standard input, with a
+// redirected standard output that goes nowhere: how little of a run's time is the processor's,
+// what a cycle costs beyond its pauses, and that the memory a run needs does not grow with the
+// number of cycles.
+//
+// This file replaces the global allocation functions (at its end) to count the heap bytes in
+// use. They add to two plain counters and pass on to malloc, so every other benchmark in the
+// executable runs as before, a few nanoseconds slower per allocation.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "calculator/RunDriver.h"
+#include "console/ConsoleWriter.h"
+#include "console/Display.h"
+#include "console/RedirectedInput.h"
+#include "console/ReplyReader.h"
+#include "console/RunEnded.h"
+#include "console/Screen.h"
+#include "console/Sleeper.h"
+#include "console/StandardOutput.h"
+
+namespace {
+
+// The heap bytes in use by this thread and their highest value. A run measured here makes and
+// frees everything on the thread that runs it; per thread, the counters need no atomics.
+thread_local std::size_t heapInUse = 0;
+thread_local std::size_t heapPeak = 0;
+
+// Every block carries its size in front of it, so that a delete without a size subtracts what
+// its new added. A header of this size keeps the alignment that malloc gives.
+constexpr std::size_t HEADER_SIZE = alignof(std::max_align_t);
+
+// Kept out of line: inlined into a caller, a free() of what operator new returned would look
+// mismatched to the compiler.
+[[gnu::noinline]] void* countedAllocation(std::size_t size) noexcept {
+    void* block = std::malloc(HEADER_SIZE + size);
+    if (block == nullptr) return nullptr;
+    *static_cast<std::size_t*>(block) = size;
+    heapInUse += size;
+    heapPeak = std::max(heapPeak, heapInUse);
+    return static_cast<char*>(block) + HEADER_SIZE;
+}
+
+[[gnu::noinline]] void countedFree(void* pointer) noexcept {
+    if (pointer == nullptr) return;
+    void* block = static_cast<char*>(pointer) - HEADER_SIZE;
+    heapInUse -= *static_cast<std::size_t*>(block);
+    std::free(block);
+}
+
+}  // namespace
+
+namespace davururi {
+namespace {
+
+using std::chrono::microseconds;
+using Clock = std::chrono::steady_clock;
+
+// The shortened pauses of the CPU-time run: a hundredth of what the run asks for.
+constexpr int PAUSE_DIVISOR = 100;
+// Cycles of the CPU-time run: with the framing screens, about 26 s of pauses, 0.26 s slept.
+constexpr int CPU_RUN_CYCLES = 3;
+constexpr int OVERHEAD_RUN_CYCLES = 100;
+constexpr int SHORT_MEMORY_RUN_CYCLES = 1;
+constexpr int LONG_MEMORY_RUN_CYCLES = 1000;
+constexpr double PERCENT = 100.0;
+constexpr double PARTS_PER_MILLION = 1e6;
+constexpr double MILLISECONDS_PER_SECOND = 1e3;
+constexpr double MICROSECONDS_PER_SECOND = 1e6;
+
+double secondsOf(Clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+double secondsOf(microseconds duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+// The replies of `cycles` calculations: each confirms its quantities; all but the last ask for
+// another one.
+std::string cycleReplies(int cycles) {
+    constexpr std::string_view QUANTITIES_CONFIRMED = "2\r10\r3\ry\r";
+    std::string script;
+    for (int cycle = 1; cycle <= cycles; ++cycle) {
+        script += QUANTITIES_CONFIRMED;
+        script += cycle < cycles ? "y\r" : "n\r";
+    }
+    return script;
+}
+
+class NullSink final : public ByteSink {
+  public:
+    void write(std::string_view bytes) override { benchmark::DoNotOptimize(bytes.data()); }
+};
+
+// Adds up the pauses a run asks for, and waits none of them.
+class CountingSleeper final : public Sleeper {
+  public:
+    void sleepFor(microseconds duration) override { requested += duration; }
+    microseconds requested{0};
+};
+
+// Adds up the pauses a run asks for, and really sleeps a fraction of each.
+class ShortenedSleeper final : public Sleeper {
+  public:
+    void sleepFor(microseconds duration) override {
+        requested += duration;
+        std::this_thread::sleep_for(duration / PAUSE_DIVISOR);
+    }
+    microseconds requested{0};
+};
+
+// One run with standard input and standard output both redirected, as `davururi < replies >
+// file` runs: no screen to show, no echo of editing.
+class RedirectedRun {
+  public:
+    explicit RedirectedRun(std::string replies) : input_(std::move(replies)) {}
+
+    // Whether the run went to its normal end: the script answers every question.
+    bool complete(Sleeper& sleeper) {
+        try {
+            RunDriver(writer_, reader_, sleeper).run();
+            return true;
+        } catch (const RunEnded&) {
+            return false;
+        }
+    }
+
+  private:
+    NoDisplay display_;
+    Screen screen_{display_};
+    NullSink sink_;
+    StandardOutput output_{sink_};
+    ConsoleWriter writer_{screen_, &output_};
+    MemoryBytes input_;
+    RedirectedInput keys_{input_};
+    NoSleep readerSleeper_;  // waits only after a break, which the script never gives
+    ReplyReader reader_{writer_, keys_, readerSleeper_, ReplyReaderSetup{}};
+};
+
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) +
+               static_cast<double>(t.tv_usec) / MICROSECONDS_PER_SECOND;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A run that sleeps through (a hundredth of) its pauses uses the processor for only a small
+// part of its time: the pauses sleep, they do not spin.
+void processorTimeOfSleepingRun(benchmark::State& state) {
+    for (auto _ : state) {
+        RedirectedRun run(cycleReplies(CPU_RUN_CYCLES));
+        ShortenedSleeper sleeper;
+        const double processorBefore = processorSeconds();
+        const Clock::time_point started = Clock::now();
+        if (!run.complete(sleeper)) state.SkipWithError("the run did not reach its end");
+        const double wall = secondsOf(Clock::now() - started);
+        const double processor = processorSeconds() - processorBefore;
+        state.counters["requested_pause_s"] = secondsOf(sleeper.requested);
+        state.counters["slept_ms"] =
+            secondsOf(sleeper.requested) * MILLISECONDS_PER_SECOND / PAUSE_DIVISOR;
+        state.counters["wall_ms"] = wall * MILLISECONDS_PER_SECOND;
+        state.counters["cpu_ms"] = processor * MILLISECONDS_PER_SECOND;
+        state.counters["cpu_percent_of_wall"] = processor / wall * PERCENT;
+    }
+}
+BENCHMARK(processorTimeOfSleepingRun)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The run's own work, with pauses of no length: per cycle, against the pauses it asks for.
+void overheadOfRedirectedRun(benchmark::State& state) {
+    double wall = 0;
+    double requested = 0;
+    for (auto _ : state) {
+        RedirectedRun run(cycleReplies(OVERHEAD_RUN_CYCLES));
+        CountingSleeper sleeper;
+        const Clock::time_point started = Clock::now();
+        if (!run.complete(sleeper)) state.SkipWithError("the run did not reach its end");
+        wall += secondsOf(Clock::now() - started);
+        requested = secondsOf(sleeper.requested);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["cycles"] = OVERHEAD_RUN_CYCLES;
+    state.counters["wall_ms"] = wall / runs * MILLISECONDS_PER_SECOND;
+    state.counters["per_cycle_us"] = wall / runs / OVERHEAD_RUN_CYCLES * MICROSECONDS_PER_SECOND;
+    state.counters["requested_pause_s"] = requested;
+    state.counters["pause_per_cycle_s"] = requested / OVERHEAD_RUN_CYCLES;
+    state.counters["wall_ppm_of_pauses"] = wall / runs / requested * PARTS_PER_MILLION;
+}
+BENCHMARK(overheadOfRedirectedRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The highest heap use above what was in use before the run's objects were made.
+std::size_t peakHeapOfRun(int cycles) {
+    std::string replies = cycleReplies(cycles);
+    const std::size_t before = heapInUse;
+    heapPeak = before;
+    {
+        RedirectedRun run(std::move(replies));
+        CountingSleeper sleeper;
+        if (!run.complete(sleeper)) return 0;
+    }
+    return heapPeak - before;
+}
+
+// The quantities and figures are overwritten by every cycle: a run of 1,000 cycles needs the
+// same memory as a run of one. The heap is counted rather than the resident set, which the
+// kernel keeps in batches of pages and which moves by a hundred kilobytes from one identical
+// run to the next.
+void peakMemoryOfRun(benchmark::State& state) {
+    const int cycles = static_cast<int>(state.range(0));
+    // The first run of a process builds the tables that number conversion keeps for good.
+    peakHeapOfRun(SHORT_MEMORY_RUN_CYCLES);
+    for (auto _ : state) {
+        const std::size_t heap = peakHeapOfRun(cycles);
+        if (heap == 0) state.SkipWithError("the run did not reach its end");
+        state.counters["cycles"] = cycles;
+        state.counters["peak_heap_bytes"] = static_cast<double>(heap);
+    }
+}
+BENCHMARK(peakMemoryOfRun)
+    ->Arg(SHORT_MEMORY_RUN_CYCLES)
+    ->Arg(LONG_MEMORY_RUN_CYCLES)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace davururi
+
+// The replaceable allocation functions, counted. The aligned forms are left as the library
+// has them: they pair with one another and nothing here allocates over-aligned types.
+void* operator new(std::size_t size) {
+    void* block = countedAllocation(size);
+    if (block == nullptr) throw std::bad_alloc();
+    return block;
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAllocation(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAllocation(size);
+}
+void operator delete(void* block) noexcept {
+    countedFree(block);
+}
+void operator delete[](void* block) noexcept {
+    countedFree(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    countedFree(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    countedFree(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    countedFree(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    countedFree(block);
+}

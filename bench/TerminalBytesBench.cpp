@@ -1,0 +1,290 @@
+// What each kind of screen change costs on a terminal: the bytes and the writes the terminal
+// display sends for it, and how long it takes. Every iteration starts from a freshly cleared
+// screen, so that each sends exactly the same bytes. The Time column is the change alone (timed
+// by hand); the CPU column also holds the setting up of the screen before each change.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/ConsoleWriter.h"
+#include "console/Key.h"
+#include "console/KeySource.h"
+#include "console/ReplyEditor.h"
+#include "console/ReplyReader.h"
+#include "console/Screen.h"
+#include "console/Sleeper.h"
+#include "console/TerminalDisplay.h"
+
+namespace davururi {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr TerminalSize FULL_TERMINAL{SCREEN_ROWS, SCREEN_WIDTH};
+constexpr Key ENTER_KEY = Key::character(KEY_ENTER);
+constexpr Key HOME_KEY = Key::named(KeyName::Home);
+constexpr Key INSERT_KEY = Key::named(KeyName::Insert);
+constexpr std::uint8_t TYPED_CODE = 'X';
+
+// The display counts what it sends; the bytes themselves go nowhere.
+class NullTerminal final : public ByteSink {
+  public:
+    void write(std::string_view bytes) override { benchmark::DoNotOptimize(bytes.data()); }
+};
+
+// A writer on a terminal display as at the start of a run: modes taken, screen cleared.
+struct TerminalConsole {
+    TerminalConsole() {
+        display.attach(screen);
+        display.start();
+        writer.clearScreen();
+    }
+
+    NullTerminal terminal;
+    std::atomic<int> exitRow{0};
+    TerminalDisplay display{terminal, FULL_TERMINAL, /*linuxConsole=*/false, exitRow};
+    Screen screen{display};
+    ConsoleWriter writer{screen};
+};
+
+// The bytes, writes and time of one change, from start() to the first stop().
+class Probe {
+  public:
+    explicit Probe(const TerminalDisplay& display) : display_(display) {}
+
+    void start() {
+        bytes_ = display_.bytesSent();
+        writes_ = display_.writesSent();
+        running_ = true;
+        started_ = Clock::now();
+    }
+    void stop() {
+        if (!running_) return;
+        elapsed_ = Clock::now() - started_;
+        bytes_ = display_.bytesSent() - bytes_;
+        writes_ = display_.writesSent() - writes_;
+        running_ = false;
+    }
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t writes() const { return writes_; }
+    double seconds() const { return std::chrono::duration<double>(elapsed_).count(); }
+
+  private:
+    const TerminalDisplay& display_;
+    std::size_t bytes_ = 0;
+    std::size_t writes_ = 0;
+    bool running_ = false;
+    Clock::time_point started_;
+    Clock::duration elapsed_{};
+};
+
+// Totals over the iterations, reported per change.
+class CostTotals {
+  public:
+    void add(benchmark::State& state, const Probe& probe) {
+        state.SetIterationTime(probe.seconds());
+        bytes_ += static_cast<double>(probe.bytes());
+        writes_ += static_cast<double>(probe.writes());
+    }
+    void report(benchmark::State& state) const {
+        state.counters["bytes"] = benchmark::Counter(bytes_, benchmark::Counter::kAvgIterations);
+        state.counters["writes"] = benchmark::Counter(writes_, benchmark::Counter::kAvgIterations);
+    }
+
+  private:
+    double bytes_ = 0;
+    double writes_ = 0;
+};
+
+// Letters in turn: shifted by one place, every cell of such a text changes, so nothing is
+// skipped as already shown.
+std::string variedText(std::size_t length, std::size_t offset = 0) {
+    constexpr std::size_t LETTERS = 26;
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i)
+        text.push_back(static_cast<char>('a' + (offset + i) % LETTERS));
+    return text;
+}
+
+std::vector<Key> typedKeys(std::string_view text) {
+    std::vector<Key> keys;
+    for (const char c : text) keys.push_back(Key::character(static_cast<std::uint8_t>(c)));
+    return keys;
+}
+
+using WriterStep = void (*)(ConsoleWriter&);
+
+void measureWriterChange(benchmark::State& state, WriterStep prepare, WriterStep change) {
+    CostTotals totals;
+    for (auto _ : state) {
+        TerminalConsole console;
+        prepare(console.writer);
+        Probe probe(console.display);
+        probe.start();
+        change(console.writer);
+        probe.stop();
+        totals.add(state, probe);
+    }
+    totals.report(state);
+}
+
+void shortText(ConsoleWriter& writer) {
+    writer.writeText("Litres = ");
+}
+
+void textUpToColumn79(ConsoleWriter& writer) {
+    writer.writeText(variedText(SCREEN_WIDTH - 1));
+}
+
+// Every row of the text area filled to column 80; the cursor waits after column 80 of row 24.
+void fullScreen(ConsoleWriter& writer) {
+    for (int row = 1; row <= TEXT_AREA_ROWS; ++row) {
+        if (row > 1) writer.endLine();
+        writer.writeText(variedText(SCREEN_WIDTH, static_cast<std::size_t>(row)));
+    }
+}
+
+void oneCharacter(ConsoleWriter& writer) {
+    writer.writeChar(TYPED_CODE);
+}
+
+void clearScreen(ConsoleWriter& writer) {
+    writer.clearScreen();
+}
+
+void scrollWholeTextArea(ConsoleWriter& writer) {
+    for (int line = 0; line < TEXT_AREA_ROWS; ++line) writer.endLine();
+}
+
+void characterAtEndOfText(benchmark::State& state) {
+    measureWriterChange(state, shortText, oneCharacter);
+}
+BENCHMARK(characterAtEndOfText)->UseManualTime();
+
+void characterIntoColumn80(benchmark::State& state) {
+    measureWriterChange(state, textUpToColumn79, oneCharacter);
+}
+BENCHMARK(characterIntoColumn80)->UseManualTime();
+
+void clearOfFullScreen(benchmark::State& state) {
+    measureWriterChange(state, fullScreen, clearScreen);
+}
+BENCHMARK(clearOfFullScreen)->UseManualTime();
+
+void scrollBy24Rows(benchmark::State& state) {
+    measureWriterChange(state, fullScreen, scrollWholeTextArea);
+}
+BENCHMARK(scrollBy24Rows)->UseManualTime();
+
+// The keys of one reply, with a probe on some of them. The keys before `firstMeasured` arrive
+// together, as typed ahead or pasted, and the editor places them as waiting groups; the keys
+// from `waitingUntil` on are each typed alone, after the editor has shown the cursor. The probe
+// runs from handing over the first measured key to the editor asking for the key after the
+// measured ones (or until the caller stops it).
+class ProbedKeys final : public KeySource {
+  public:
+    struct Plan {
+        std::size_t waitingUntil;
+        std::size_t firstMeasured;
+        std::size_t measuredCount;
+    };
+
+    ProbedKeys(const std::vector<Key>& keys, Plan plan, Probe& probe)
+        : keys_(keys), plan_(plan), probe_(probe) {}
+
+    std::optional<Key> readKey() override {
+        if (next_ == plan_.firstMeasured + plan_.measuredCount) probe_.stop();
+        if (next_ == keys_.size()) return std::nullopt;
+        if (next_ == plan_.firstMeasured) probe_.start();
+        return keys_[next_++];
+    }
+    bool keyWaiting() override { return next_ < plan_.waitingUntil; }
+    void discardWaiting() override { next_ = keys_.size(); }
+
+  private:
+    const std::vector<Key>& keys_;
+    Plan plan_;
+    Probe& probe_;
+    std::size_t next_ = 0;
+};
+
+void measureReply(benchmark::State& state, const std::vector<Key>& keys, ProbedKeys::Plan plan) {
+    CostTotals totals;
+    for (auto _ : state) {
+        TerminalConsole console;
+        Probe probe(console.display);
+        ProbedKeys source(keys, plan, probe);
+        NoSleep sleeper;
+        ReplyReader reader(console.writer, source, sleeper,
+                           ReplyReaderSetup{.echoScreen = &console.screen, .bothConsole = true});
+        benchmark::DoNotOptimize(reader.readAnswer());
+        probe.stop();
+        totals.add(state, probe);
+    }
+    totals.report(state);
+}
+
+// A reply prepared by `before` (pasted), then one key typed alone and measured: its echo and
+// the cursor shown again after it. Enter follows, typed alone.
+void measureOneKey(benchmark::State& state, std::vector<Key> before, Key key) {
+    const std::size_t measured = before.size();
+    std::vector<Key> keys = std::move(before);
+    keys.push_back(key);
+    keys.push_back(ENTER_KEY);
+    measureReply(state, keys,
+                 {.waitingUntil = measured, .firstMeasured = measured, .measuredCount = 1});
+}
+
+void keyAtEndOfReply(benchmark::State& state) {
+    measureOneKey(state, typedKeys("14.5"), Key::character(TYPED_CODE));
+}
+BENCHMARK(keyAtEndOfReply)->UseManualTime();
+
+// Inserted at position 0, the key makes the line 255 characters long and moves all the others
+// one cell on.
+void insertAtStartOf254Characters(benchmark::State& state) {
+    std::vector<Key> before = typedKeys(variedText(MAX_REPLY_LENGTH - 1));
+    before.push_back(HOME_KEY);
+    before.push_back(INSERT_KEY);  // after Home, which goes back to overwrite mode
+    measureOneKey(state, std::move(before), Key::character(TYPED_CODE));
+}
+BENCHMARK(insertAtStartOf254Characters)->UseManualTime();
+
+// On a line of 255 characters a key at position 0 replaces the first one in overwrite mode...
+void overwriteAtStartOfFullLine(benchmark::State& state) {
+    std::vector<Key> before = typedKeys(variedText(MAX_REPLY_LENGTH));
+    before.push_back(HOME_KEY);
+    measureOneKey(state, std::move(before), Key::character(TYPED_CODE));
+}
+BENCHMARK(overwriteAtStartOfFullLine)->UseManualTime();
+
+// ...and is refused with a beep in insert mode.
+void insertAtStartOfFullLine(benchmark::State& state) {
+    std::vector<Key> before = typedKeys(variedText(MAX_REPLY_LENGTH));
+    before.push_back(HOME_KEY);
+    before.push_back(INSERT_KEY);
+    measureOneKey(state, std::move(before), Key::character(TYPED_CODE));
+}
+BENCHMARK(insertAtStartOfFullLine)->UseManualTime();
+
+// 255 characters and Enter all waiting at once: the characters are placed 16 at a time, so the
+// screen is rewritten 16 times, not 255. Measured from the first key to the accepted reply.
+void pasteOf255Characters(benchmark::State& state) {
+    std::vector<Key> keys = typedKeys(variedText(MAX_REPLY_LENGTH));
+    keys.push_back(ENTER_KEY);
+    measureReply(state, keys,
+                 {.waitingUntil = keys.size(), .firstMeasured = 0, .measuredCount = keys.size()});
+}
+BENCHMARK(pasteOf255Characters)->UseManualTime();
+
+}  // namespace
+}  // namespace davururi

@@ -1,0 +1,250 @@
+// The whole program in a terminal (tmux), used as a person would: typing ahead during the
+// held screens, editing replies with the editing keys, the function-key line, a break. Golden
+// screens are 25x80 with symbolic key names.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/TmuxSession.h"
+
+namespace davururi {
+
+namespace {
+
+constexpr std::string_view TITLE = "D A V U R U R I";
+constexpr std::string_view LITRES_QUESTION = "Enter number of litres used, digits only ...";
+constexpr std::string_view KILOMETERS_QUESTION = "Enter number of kilometers travelled ...";
+constexpr std::string_view COST_QUESTION =
+    "Enter total amount paid for fuel (digits only please, e.g 14.53)";
+constexpr std::string_view CONFIRMATION_QUESTION = "Is this correct? (y or n)";
+constexpr std::string_view ANOTHER_QUESTION = "Would you like to do another calculation? (y or n)";
+
+constexpr int LITRES_PROMPT_ROW = 2;
+constexpr int CONFIRMATION_PROMPT_ROW = 17;
+constexpr int ANOTHER_PROMPT_ROW = 22;
+constexpr int BOTTOM_ROW = 25;
+constexpr int FUNCTION_KEYS = 10;
+constexpr int COLUMNS_PER_KEY = 8;
+
+// 2 litres, 10 kilometers, a cost of 3, confirmed.
+const std::vector<std::string> FIRST_CALCULATION = {"2", "Enter", "10", "Enter", "3",
+                                                     "Enter", "y", "Enter"};
+
+// The closing screen, left on the terminal at the end; the shell's next output comes below it.
+const std::vector<std::string> FEEDBACK_NOTICE_AT_THE_END = {
+    "",
+    "",
+    placed({{12, "All comments and suggestions for improving the software"}}),
+    placed({{12, "and for new program ideas is invited"}}),
+    "",
+    placed({{12, "If your suggestion leads to an updated, improved version"}}),
+    placed({{12, "of this software, or if it leads to a new product, you"}}),
+    placed({{12, "will receive a complimentary copy of the software when"}}),
+    placed({{12, "it is released."}}),
+    "",
+    placed({{12, "All correspondence will be aknowledged."}}),
+    std::string(TmuxSession::NEXT_OUTPUT),
+};
+
+// The figures of 2 litres, 10 kilometers and a cost of 3, awaiting the answer to the
+// another-calculation question.
+const std::vector<std::string> RESULTS_SCREEN = {
+    "",
+    "Please wait...",
+    "",
+    "",
+    placed({{31, "Calculating..."}}),
+    "",
+    "",
+    "",
+    "",
+    placed({{1, "NUMBER OF KILOMETERS PER LITRE IS :"}, {60, "    5.00"}}),
+    "",
+    placed({{1, "NUMBER OF LITRES PER 100 KILOMETERS IS :"}, {60, "   20.00"}}),
+    "",
+    placed({{1, "NUMBER OF MILES PER GALLON IS :"}, {60, "   14.12"}}),
+    "",
+    placed({{1, "COST OF FUEL PER KILOMETER IS:"}, {62, "$ 0.30"}}),
+    "",
+    placed({{1, "COST OF FUEL PER MILE IS:"}, {62, "$ 0.48"}}),
+    "",
+    "",
+    std::string(ANOTHER_QUESTION),
+    "?",
+};
+
+std::string functionKeyLine() {
+    std::string row;
+    for (int key = 1; key <= FUNCTION_KEYS; ++key) {
+        row.resize(static_cast<std::size_t>((key - 1) * COLUMNS_PER_KEY), ' ');
+        row += std::to_string(key);
+    }
+    return row;
+}
+
+// The program has the terminal in raw mode once it has drawn anything; keys typed before that
+// would go through the terminal's own line editing.
+void startTypingAhead(const TmuxSession& session) {
+    ASSERT_TRUE(session.waitForText(TITLE)) << session.dump();
+}
+
+void expectTerminalGivenBack(const TmuxSession& session) {
+    ASSERT_TRUE(session.waitForProgramEnd()) << session.dump();
+    EXPECT_TRUE(session.programEnd()->exitedWith(0));
+    EXPECT_EQ(session.modesAfter(), session.modesBefore());
+    EXPECT_TRUE(session.cursor().visible);
+    EXPECT_EQ(session.format("#{wrap_flag}"), "1");
+}
+
+class WholeSession : public testing::TestWithParam<std::string> {};
+
+// The program reads no TERM; under each name the terminal is the same, and nothing may break.
+TEST_P(WholeSession, TypedAheadEndsWithTheNoticeAndTheShellBelowIt) {
+    TmuxOptions options;
+    options.environment = {GetParam()};
+    TmuxSession session({DAVURURI_BINARY}, options);
+    startTypingAhead(session);
+    EXPECT_FALSE(session.cursor().visible) << "the cursor shows while a screen is held";
+
+    session.sendKeys({"2", "Enter", "10", "Enter", "3", "Enter", "y", "Enter", "n", "Enter"});
+
+    expectTerminalGivenBack(session);
+    ASSERT_TRUE(session.waitForScreen(FEEDBACK_NOTICE_AT_THE_END))
+        << screenDifferences(session.capture(), FEEDBACK_NOTICE_AT_THE_END) << session.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, WholeSession,
+                         testing::Values("TERM=screen", "TERM=tmux-256color", "TERM=linux"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param.substr(info.param.find('=') + 1);
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+// One step of editing the litres reply: the keys pressed, then the reply's row and the cursor's
+// column.
+struct EditStep {
+    std::vector<std::string> keys;
+    std::string row;
+    int cursorColumn;
+};
+
+// Overwrite mode at the start of each reply, insert mode switched by IC and kept by Backspace,
+// Escape deleting the line, the word move, Delete at the edit position.
+const std::vector<EditStep> LITRES_EDITING = {
+    {{"12"}, "? 12", 5},
+    {{"Home", "4"}, "? 42", 4},
+    {{"End", "Left", "IC", "7"}, "? 472", 5},
+    {{"Escape"}, "?", 3},
+    {{"25", "C-Left"}, "? 25", 3},
+    {{"DC"}, "? 5", 3},
+    {{"End", ".75", "C-Left"}, "? 5.75", 5},
+    {{"IC", "2"}, "? 5.275", 6},
+    {{"BSpace"}, "? 5.75", 5},
+    {{"2"}, "? 5.275", 6},
+};
+
+TEST(Session, EditedRepliesAreEchoedAndConverted) {
+    TmuxSession session({DAVURURI_BINARY});
+    ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
+
+    for (const EditStep& step : LITRES_EDITING) {
+        session.sendKeys(step.keys);
+        // Each step is seen through before the next: a lone Escape is told from the start of a
+        // key's sequence only by the pause after it.
+        const bool shown = session.waitFor([&] {
+            const CursorState at = session.cursor();
+            return session.row(LITRES_PROMPT_ROW) == step.row && at.column == step.cursorColumn &&
+                   at.visible;
+        });
+        ASSERT_TRUE(shown) << "after " << testing::PrintToString(step.keys) << "\n"
+                           << session.dump();
+    }
+    session.sendKeys({"Enter", "100", "Enter", "14.53", "Enter"});
+
+    const std::vector<std::string> golden = {
+        std::string(LITRES_QUESTION),
+        "? 5.275",
+        "",
+        std::string(KILOMETERS_QUESTION),
+        "? 100",
+        "",
+        std::string(COST_QUESTION),
+        "? 14.53",
+        "You have entered:",
+        "",
+        "",
+        placed({{1, "Litres = "}, {20, "  5.28"}}),  // 5.275 is stored just above the halfway
+        placed({{1, "Kilometers = "}, {20, "100.00"}}),
+        placed({{1, "Cost ="}, {20, "$14.53"}}),
+        "",
+        std::string(CONFIRMATION_QUESTION),
+        "?",
+    };
+    ASSERT_TRUE(session.waitForScreen(golden))
+        << screenDifferences(session.capture(), golden) << session.dump();
+    EXPECT_TRUE(session.waitForPrompt(CONFIRMATION_PROMPT_ROW)) << session.dump();
+}
+
+TEST(Session, CtrlTShowsAndHidesTheFunctionKeyLineWhichOutlivesAClear) {
+    TmuxSession session({DAVURURI_BINARY});
+    ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
+
+    session.sendKeys({"C-t"});
+    ASSERT_TRUE(session.waitForRow(BOTTOM_ROW, functionKeyLine())) << session.dump();
+    EXPECT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << "the cursor did not return";
+    session.sendKeys({"C-t"});
+    ASSERT_TRUE(session.waitForRow(BOTTOM_ROW, "")) << session.dump();
+    session.sendKeys({"C-t"});
+    ASSERT_TRUE(session.waitForRow(BOTTOM_ROW, functionKeyLine())) << session.dump();
+
+    session.sendKeys({"2", "Enter", "10", "Enter", "3", "Enter"});
+    ASSERT_TRUE(session.waitForPrompt(CONFIRMATION_PROMPT_ROW)) << session.dump();
+    session.sendKeys({"n", "Enter"});
+
+    // Declined: the entry screen is cleared and asked again, the function-key line still on.
+    std::vector<std::string> golden = {std::string(LITRES_QUESTION), "?"};
+    golden.resize(BOTTOM_ROW - 1);
+    golden.push_back(functionKeyLine());
+    ASSERT_TRUE(session.waitForScreen(golden))
+        << screenDifferences(session.capture(), golden) << session.dump();
+    EXPECT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
+}
+
+TEST(Session, CtrlCBreaksTheRunAfterTheReplyAndAKeyReturnsToTheSystem) {
+    TmuxSession session({DAVURURI_BINARY});
+    startTypingAhead(session);
+    session.sendKeys(FIRST_CALCULATION);
+    ASSERT_TRUE(session.waitForPrompt(ANOTHER_PROMPT_ROW)) << session.dump();
+    ASSERT_TRUE(session.waitForScreen(RESULTS_SCREEN))
+        << screenDifferences(session.capture(), RESULTS_SCREEN) << session.dump();
+
+    session.sendKeys({"n"});
+    ASSERT_TRUE(session.waitForRow(ANOTHER_PROMPT_ROW, "? n")) << session.dump();
+    session.sendKeys({"C-c"});
+    std::vector<std::string> golden = RESULTS_SCREEN;
+    golden.back() = "? n*Break*";
+    golden.emplace_back("Hit any key to return to system");
+    ASSERT_TRUE(session.waitForScreen(golden))
+        << screenDifferences(session.capture(), golden) << session.dump();
+
+    // Keys pressed during the short delay after the message are discarded, and nothing shows
+    // when the key is awaited: a blank is pressed until one is taken.
+    const bool ended = session.waitFor([&] {
+        if (session.programEnd()) return true;
+        session.sendKeys({"Space"});
+        return false;
+    });
+    ASSERT_TRUE(ended) << session.dump();
+    expectTerminalGivenBack(session);
+    const std::vector<std::string> rows = session.capture();
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 23), golden);
+    EXPECT_NE(rows[23].find(TmuxSession::NEXT_OUTPUT), std::string::npos)
+        << "the shell's output is not below the last row\n"
+        << session.dump();
+}
+
+}  // namespace
+
+}  // namespace davururi
