@@ -1,7 +1,7 @@
 // What each kind of screen change costs on a terminal: the bytes and the writes the terminal
 // display sends for it, and how long it takes. Every iteration starts from a freshly cleared
-// screen, so that each sends exactly the same bytes. The Time column is the change alone (timed
-// by hand); the CPU column also holds the setting up of the screen before each change.
+// screen, so that each sends exactly the same bytes. The Time column holds the setting up of the
+// screen as well; the change's own time is the change_us counter.
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +33,7 @@ constexpr Key ENTER_KEY = Key::character(KEY_ENTER);
 constexpr Key HOME_KEY = Key::named(KeyName::Home);
 constexpr Key INSERT_KEY = Key::named(KeyName::Insert);
 constexpr std::uint8_t TYPED_CODE = 'X';
+constexpr double MICROSECONDS_PER_SECOND = 1e6;
 
 // The display counts what it sends; the bytes themselves go nowhere.
 class NullTerminal final : public ByteSink {
@@ -90,17 +91,20 @@ class Probe {
 // Totals over the iterations, reported per change.
 class CostTotals {
   public:
-    void add(benchmark::State& state, const Probe& probe) {
-        state.SetIterationTime(probe.seconds());
+    void add(const Probe& probe) {
+        seconds_ += probe.seconds();
         bytes_ += static_cast<double>(probe.bytes());
         writes_ += static_cast<double>(probe.writes());
     }
     void report(benchmark::State& state) const {
         state.counters["bytes"] = benchmark::Counter(bytes_, benchmark::Counter::kAvgIterations);
         state.counters["writes"] = benchmark::Counter(writes_, benchmark::Counter::kAvgIterations);
+        state.counters["change_us"] = benchmark::Counter(seconds_ * MICROSECONDS_PER_SECOND,
+                                                         benchmark::Counter::kAvgIterations);
     }
 
   private:
+    double seconds_ = 0;
     double bytes_ = 0;
     double writes_ = 0;
 };
@@ -110,8 +114,9 @@ class CostTotals {
 std::string variedText(std::size_t length, std::size_t offset = 0) {
     constexpr std::size_t LETTERS = 26;
     std::string text;
-    for (std::size_t i = 0; i < length; ++i)
+    for (std::size_t i = 0; i < length; ++i) {
         text.push_back(static_cast<char>('a' + (offset + i) % LETTERS));
+    }
     return text;
 }
 
@@ -132,7 +137,7 @@ void measureWriterChange(benchmark::State& state, WriterStep prepare, WriterStep
         probe.start();
         change(console.writer);
         probe.stop();
-        totals.add(state, probe);
+        totals.add(probe);
     }
     totals.report(state);
 }
@@ -168,22 +173,24 @@ void scrollWholeTextArea(ConsoleWriter& writer) {
 void characterAtEndOfText(benchmark::State& state) {
     measureWriterChange(state, shortText, oneCharacter);
 }
-BENCHMARK(characterAtEndOfText)->UseManualTime();
+BENCHMARK(characterAtEndOfText);
 
 void characterIntoColumn80(benchmark::State& state) {
     measureWriterChange(state, textUpToColumn79, oneCharacter);
 }
-BENCHMARK(characterIntoColumn80)->UseManualTime();
+BENCHMARK(characterIntoColumn80);
 
-void clearOfFullScreen(benchmark::State& state) {
-    measureWriterChange(state, fullScreen, clearScreen);
+// The bytes of a clear do not depend on what the screen shows (rows 1 to 24 are erased with one
+// sequence), and neither does its time: a line of text is enough.
+void clearOfScreen(benchmark::State& state) {
+    measureWriterChange(state, shortText, clearScreen);
 }
-BENCHMARK(clearOfFullScreen)->UseManualTime();
+BENCHMARK(clearOfScreen);
 
 void scrollBy24Rows(benchmark::State& state) {
     measureWriterChange(state, fullScreen, scrollWholeTextArea);
 }
-BENCHMARK(scrollBy24Rows)->UseManualTime();
+BENCHMARK(scrollBy24Rows);
 
 // The keys of one reply, with a probe on some of them. The keys before `firstMeasured` arrive
 // together, as typed ahead or pasted, and the editor places them as waiting groups; the keys
@@ -228,7 +235,7 @@ void measureReply(benchmark::State& state, const std::vector<Key>& keys, ProbedK
                            ReplyReaderSetup{.echoScreen = &console.screen, .bothConsole = true});
         benchmark::DoNotOptimize(reader.readAnswer());
         probe.stop();
-        totals.add(state, probe);
+        totals.add(probe);
     }
     totals.report(state);
 }
@@ -247,7 +254,7 @@ void measureOneKey(benchmark::State& state, std::vector<Key> before, Key key) {
 void keyAtEndOfReply(benchmark::State& state) {
     measureOneKey(state, typedKeys("14.5"), Key::character(TYPED_CODE));
 }
-BENCHMARK(keyAtEndOfReply)->UseManualTime();
+BENCHMARK(keyAtEndOfReply);
 
 // Inserted at position 0, the key makes the line 255 characters long and moves all the others
 // one cell on.
@@ -257,7 +264,7 @@ void insertAtStartOf254Characters(benchmark::State& state) {
     before.push_back(INSERT_KEY);  // after Home, which goes back to overwrite mode
     measureOneKey(state, std::move(before), Key::character(TYPED_CODE));
 }
-BENCHMARK(insertAtStartOf254Characters)->UseManualTime();
+BENCHMARK(insertAtStartOf254Characters);
 
 // On a line of 255 characters a key at position 0 replaces the first one in overwrite mode...
 void overwriteAtStartOfFullLine(benchmark::State& state) {
@@ -265,7 +272,7 @@ void overwriteAtStartOfFullLine(benchmark::State& state) {
     before.push_back(HOME_KEY);
     measureOneKey(state, std::move(before), Key::character(TYPED_CODE));
 }
-BENCHMARK(overwriteAtStartOfFullLine)->UseManualTime();
+BENCHMARK(overwriteAtStartOfFullLine);
 
 // ...and is refused with a beep in insert mode.
 void insertAtStartOfFullLine(benchmark::State& state) {
@@ -274,7 +281,7 @@ void insertAtStartOfFullLine(benchmark::State& state) {
     before.push_back(INSERT_KEY);
     measureOneKey(state, std::move(before), Key::character(TYPED_CODE));
 }
-BENCHMARK(insertAtStartOfFullLine)->UseManualTime();
+BENCHMARK(insertAtStartOfFullLine);
 
 // 255 characters and Enter all waiting at once: the characters are placed 16 at a time, so the
 // screen is rewritten 16 times, not 255. Measured from the first key to the accepted reply.
@@ -284,7 +291,7 @@ void pasteOf255Characters(benchmark::State& state) {
     measureReply(state, keys,
                  {.waitingUntil = keys.size(), .firstMeasured = 0, .measuredCount = keys.size()});
 }
-BENCHMARK(pasteOf255Characters)->UseManualTime();
+BENCHMARK(pasteOf255Characters);
 
 }  // namespace
 }  // namespace davururi

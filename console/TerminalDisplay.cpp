@@ -121,8 +121,27 @@ void TerminalDisplay::hideCursor() {
     cursorVisible_ = false;
 }
 
+// A few cells ahead on the same row are cheaper to pass by sending what they already show
+// than by positioning the cursor.
+bool TerminalDisplay::passCellsTo(int row, int column) {
+    constexpr int MAX_CELLS_PASSED = 4;
+    if (row != cursorRow_ || cursorColumn_ == 0 || column < cursorColumn_ ||
+        column - cursorColumn_ > MAX_CELLS_PASSED) {
+        return false;
+    }
+    const int modelRow = row + viewTop_ - 1;
+    for (int c = cursorColumn_; c < column; ++c) {
+        if (shown_[modelRow - 1][c - 1] == UNKNOWN) return false;
+    }
+    while (cursorColumn_ < column) {
+        putGlyph(static_cast<std::uint8_t>(shown_[modelRow - 1][cursorColumn_ - 1]));
+    }
+    return true;
+}
+
 void TerminalDisplay::moveTo(int row, int column) {
     if (row == cursorRow_ && column == cursorColumn_) return;
+    if (passCellsTo(row, column)) return;
     out_ += "\x1b[";
     appendNumber(out_, row);
     out_ += ';';
@@ -141,9 +160,7 @@ void TerminalDisplay::putGlyph(std::uint8_t code) {
 
 void TerminalDisplay::cellChanged(int row, int column, std::uint8_t code) {
     if (needsRedraw_ || !visible(row, column)) return;
-    const bool cursorThere = terminalRow(row) == cursorRow_ && column == cursorColumn_;
-    // Resending a cell under the cursor costs less than positioning past it.
-    if (shown_[row - 1][column - 1] == code && !cursorThere) return;
+    if (shown_[row - 1][column - 1] == code) return;
     hideCursor();
     moveTo(terminalRow(row), column);
     putGlyph(code);
@@ -265,8 +282,12 @@ void TerminalDisplay::placeVisibleCursor() {
 void TerminalDisplay::publishExitRow() {
     int last = 0;
     for (int row = viewTop_; row <= SCREEN_ROWS && terminalRow(row) <= viewRows(); ++row) {
-        const std::string text = screen_->rowText(row);
-        if (text.find_first_not_of(static_cast<char>(BLANK)) != std::string::npos) last = row;
+        for (int column = 1; column <= SCREEN_WIDTH; ++column) {
+            if (screen_->cell(row, column) != BLANK) {
+                last = row;
+                break;
+            }
+        }
     }
     const int below = last == 0 ? 1 : terminalRow(last) + 1;
     // Below the terminal's last row: the restore ends with a line end there, which scrolls.

@@ -62,6 +62,7 @@ class TerminalDisplay final : public Display {
     int terminalRow(int row) const { return row - viewTop_ + 1; }
     int viewRows() const;
     void hideCursor();
+    bool passCellsTo(int terminalRowNumber, int terminalColumn);
     void moveTo(int terminalRowNumber, int terminalColumn);
     void putGlyph(std::uint8_t code);
     void setModes();

@@ -40,10 +40,11 @@ TEST_F(DisplayFixture, StartTakesTheModesAndClears) {
 TEST_F(DisplayFixture, SmallChangesSendFewBytesInOneWrite) {
     start();
     writer->writeText("Litres = ");
-    EXPECT_EQ(terminal.take(), "\x1b[1;1HLitres = ");
+    // The trailing blank is already blank on the terminal: nothing is sent for it.
+    EXPECT_EQ(terminal.take(), "\x1b[1;1HLitres =");
     const int writes = terminal.writes;
     writer->writeChar('x');
-    EXPECT_EQ(terminal.take(), "x");  // the terminal's cursor is already there
+    EXPECT_EQ(terminal.take(), " x");  // passing one cell is cheaper than positioning
     EXPECT_EQ(terminal.writes, writes + 1);
 
     writer->clearScreen();
