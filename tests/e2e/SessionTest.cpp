@@ -13,10 +13,6 @@ namespace davururi {
 namespace {
 
 constexpr std::string_view TITLE = "D A V U R U R I";
-constexpr std::string_view LITRES_QUESTION = "Enter number of litres used, digits only ...";
-constexpr std::string_view KILOMETERS_QUESTION = "Enter number of kilometers travelled ...";
-constexpr std::string_view COST_QUESTION =
-    "Enter total amount paid for fuel (digits only please, e.g 14.53)";
 constexpr std::string_view CONFIRMATION_QUESTION = "Is this correct? (y or n)";
 constexpr std::string_view ANOTHER_QUESTION = "Would you like to do another calculation? (y or n)";
 
@@ -24,12 +20,10 @@ constexpr int LITRES_PROMPT_ROW = 2;
 constexpr int CONFIRMATION_PROMPT_ROW = 17;
 constexpr int ANOTHER_PROMPT_ROW = 22;
 constexpr int BOTTOM_ROW = 25;
-constexpr int FUNCTION_KEYS = 10;
-constexpr int COLUMNS_PER_KEY = 8;
 
 // 2 litres, 10 kilometers, a cost of 3, confirmed.
-const std::vector<std::string> FIRST_CALCULATION = {"2", "Enter", "10", "Enter", "3",
-                                                     "Enter", "y", "Enter"};
+const std::vector<std::string> FIRST_CALCULATION = {"2", "Enter", "10", "Enter",
+                                                    "3", "Enter", "y",  "Enter"};
 
 // The closing screen, left on the terminal at the end; the shell's next output comes below it.
 const std::vector<std::string> FEEDBACK_NOTICE_AT_THE_END = {
@@ -74,15 +68,6 @@ const std::vector<std::string> RESULTS_SCREEN = {
     "?",
 };
 
-std::string functionKeyLine() {
-    std::string row;
-    for (int key = 1; key <= FUNCTION_KEYS; ++key) {
-        row.resize(static_cast<std::size_t>((key - 1) * COLUMNS_PER_KEY), ' ');
-        row += std::to_string(key);
-    }
-    return row;
-}
-
 // The program has the terminal in raw mode once it has drawn anything; keys typed before that
 // would go through the terminal's own line editing.
 void startTypingAhead(const TmuxSession& session) {
@@ -116,8 +101,8 @@ TEST_P(WholeSession, TypedAheadEndsWithTheNoticeAndTheShellBelowIt) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, WholeSession,
                          testing::Values("TERM=screen", "TERM=tmux-256color", "TERM=linux"),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param.substr(info.param.find('=') + 1);
+                         [](const testing::TestParamInfo<std::string>& setting) {
+                             std::string name = setting.param.substr(setting.param.find('=') + 1);
                              std::erase(name, '-');
                              return name;
                          });

@@ -14,8 +14,6 @@ namespace davururi {
 namespace {
 
 constexpr int PROMPT_ROW = 24;
-constexpr int FUNCTION_KEYS = 10;
-constexpr int COLUMNS_PER_KEY = 8;
 
 // The code page 437 glyphs of the codes 1 to 31, 127 to 191 and 192 to 255, one cell each.
 constexpr std::string_view CONTROL_GLYPHS = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
@@ -24,16 +22,6 @@ constexpr std::string_view HIGH_GLYPHS_FIRST =
 // Code 255 is a no-break space, which tmux keeps at the end of a row.
 constexpr std::string_view HIGH_GLYPHS_SECOND =
     "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
-
-// The numbers 1 to 10 in the columns 1, 9, 17, ..., 73, the label fields blank.
-std::string functionKeyLine() {
-    std::string row;
-    for (int key = 1; key <= FUNCTION_KEYS; ++key) {
-        row.resize(static_cast<std::size_t>((key - 1) * COLUMNS_PER_KEY), ' ');
-        row += std::to_string(key);
-    }
-    return row;
-}
 
 // writer_driver's picture on a 25x80 screen: 30 numbered lines have scrolled the text area, so
 // that "Line 12" stands on row 1, while row 25 has kept the function-key line.

@@ -27,16 +27,17 @@ constexpr std::string_view SESSION = "main";
 constexpr std::chrono::seconds RUN_TIMEOUT{120};
 constexpr std::size_t READ_SIZE = 4096;
 
-// The shell around the program. $1 is the session's directory; the rest is the command. The
-// inner shell writes its own process id and then becomes the program, so that id is the
-// program's. The status file is written last, so its presence means the others are complete.
+// The shell around the program. $1 is the session's directory, $2 the text written after the
+// run, the rest the command. The inner shell writes its own process id and then becomes the
+// program, so that id is the program's. The status file is written last, so its presence means
+// the others are complete.
 constexpr const char* WRAPPER = R"sh(
-dir=$1; shift
+dir=$1; next_output=$2; shift 2
 stty -g > "$dir/modes.before"
 sh -c 'echo $$ > "$0.part" && mv "$0.part" "$0" && exec "$@"' "$dir/pid" "$@"
 status=$?
 stty -g > "$dir/modes.after"
-printf '%s' '[shell]'
+printf '%s' "$next_output"
 echo "$status" > "$dir/status.part" && mv "$dir/status.part" "$dir/status"
 exec sleep 600
 )sh";
@@ -62,7 +63,9 @@ ProcessEnd endFromWaitStatus(int status) {
 
 std::vector<char*> argumentPointers(const std::vector<std::string>& argv) {
     std::vector<char*> pointers;
-    for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : argv) {
+        pointers.push_back(const_cast<char*>(argument.c_str()));
+    }
     pointers.push_back(nullptr);
     return pointers;
 }
@@ -95,6 +98,7 @@ CommandResult runCommand(const std::vector<std::string>& argv) {
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         dup2(out[1], STDOUT_FILENO);
+        std::signal(SIGPIPE, SIG_DFL);  // not ignored as in the tests, down to the program
         putenv(const_cast<char*>(LOCALE_SETTING));
         execvp(pointers[0], pointers.data());
         _exit(127);
@@ -113,31 +117,25 @@ CommandResult runCommand(const std::vector<std::string>& argv) {
 
 TmuxSession::TmuxSession(std::vector<std::string> command, TmuxOptions options)
     : socket_(uniqueSocketName()), directory_(temporaryDirectory()), rows_(options.rows) {
-    std::vector<std::string> arguments = {"new-session",
-                                          "-d",
-                                          "-s",
-                                          std::string(SESSION),
-                                          "-x",
-                                          std::to_string(options.columns),
-                                          "-y",
-                                          std::to_string(options.rows),
-                                          "sh",
-                                          "-c",
-                                          WRAPPER,
-                                          "sh",
-                                          directory_,
-                                          "env"};
+    std::vector<std::string> arguments = {"new-session", "-d", "-s", std::string(SESSION)};
+    arguments.insert(arguments.end(), {"-x", std::to_string(options.columns)});
+    arguments.insert(arguments.end(), {"-y", std::to_string(options.rows)});
+    arguments.insert(arguments.end(),
+                     {"sh", "-c", WRAPPER, "sh", directory_, std::string(NEXT_OUTPUT), "env"});
     arguments.insert(arguments.end(), options.environment.begin(), options.environment.end());
     arguments.insert(arguments.end(), command.begin(), command.end());
     // Given as several arguments, the command is run by tmux itself: the developer's default
     // shell plays no part.
     const CommandResult started = tmux(arguments);
     if (!started.end.exitedWith(0)) throw std::runtime_error("tmux new-session failed");
+    socketPath_ = format("#{socket_path}");
 }
 
 TmuxSession::~TmuxSession() {
     tmux({"kill-server"});
+    // The server leaves its socket behind.
     std::error_code ignored;
+    if (!socketPath_.empty()) std::filesystem::remove(socketPath_, ignored);
     std::filesystem::remove_all(directory_, ignored);
 }
 
@@ -284,6 +282,17 @@ std::string placed(std::initializer_list<std::pair<int, std::string_view>> items
         row.replace(start, text.size(), text);
     }
     return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
+std::string functionKeyLine() {
+    constexpr int FUNCTION_KEYS = 10;
+    constexpr int COLUMNS_PER_KEY = 8;
+    std::string row;
+    for (int key = 1; key <= FUNCTION_KEYS; ++key) {
+        row.resize(static_cast<std::size_t>((key - 1) * COLUMNS_PER_KEY), ' ');
+        row += std::to_string(key);
+    }
+    return row;
 }
 
 std::string screenDifferences(const std::vector<std::string>& shown,

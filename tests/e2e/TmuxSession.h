@@ -12,6 +12,12 @@
 
 namespace davururi {
 
+// The questions of the entry screen, which several tests look for.
+inline constexpr std::string_view LITRES_QUESTION = "Enter number of litres used, digits only ...";
+inline constexpr std::string_view KILOMETERS_QUESTION = "Enter number of kilometers travelled ...";
+inline constexpr std::string_view COST_QUESTION =
+    "Enter total amount paid for fuel (digits only please, e.g 14.53)";
+
 // Time-outs are a safety net for a program that hangs; no test measures time.
 inline constexpr std::chrono::milliseconds POLL_INTERVAL{50};
 inline constexpr std::chrono::seconds SAFETY_TIMEOUT{60};
@@ -103,6 +109,7 @@ class TmuxSession {
     std::string readFile(std::string_view name) const;
 
     std::string socket_;
+    std::string socketPath_;
     std::string directory_;
     int rows_;
 };
@@ -110,6 +117,9 @@ class TmuxSession {
 // A golden row of ASCII text: each item placed from its column (from 1), trailing blanks dropped
 // as tmux drops them.
 std::string placed(std::initializer_list<std::pair<int, std::string_view>> items);
+// Row 25 with the function-key line on: the numbers 1 to 10 in the columns 1, 9, 17, ..., 73,
+// the label fields blank.
+std::string functionKeyLine();
 // The rows in which a screen differs from the golden one, for failure messages.
 std::string screenDifferences(const std::vector<std::string>& shown,
                               const std::vector<std::string>& golden);

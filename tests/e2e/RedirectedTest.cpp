@@ -1,0 +1,338 @@
+// The program driven from files and pipes, its standard output captured and compared byte for
+// byte with the transcript that the screens give when written as bytes: CR LF at each line end,
+// a TAB's blanks counted on the output column, the prompt, the accepted reply and its line end
+// as one line. Every run has no controlling terminal, so nothing is drawn anywhere.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "calculator/FramingScreens.h"
+#include "tests/e2e/TmuxSession.h"
+
+namespace davururi {
+
+namespace {
+
+constexpr int WIDTH = 80;
+constexpr std::string_view LINE_END = "\r\n";
+
+// Builds the bytes a redirected standard output receives, laid out as the console writer lays
+// out text: items with the fit rule, TAB writing blanks up to its column, numbers through their
+// pictures written as they are.
+class Transcript {
+  public:
+    // A text item: one that does not fit in the rest of the line starts on the next one.
+    Transcript& text(std::string_view item) {
+        if (static_cast<int>(item.size()) > WIDTH + 1 - column_ && column_ != 1) endLine();
+        return chars(item);
+    }
+    Transcript& chars(std::string_view characters) {
+        bytes_ += characters;
+        column_ += static_cast<int>(characters.size());
+        return *this;
+    }
+    Transcript& endLine() {
+        bytes_ += LINE_END;
+        column_ = 1;
+        return *this;
+    }
+    Transcript& line(std::string_view item = {}) { return text(item).endLine(); }
+    Transcript& tab(int n) {
+        const int target = (std::max(n, 1) - 1) % WIDTH + 1;
+        if (target < column_) endLine();
+        while (column_ < target) chars(" ");
+        return *this;
+    }
+    // TAB(column), the item, a line end: how the framing screens place their rows.
+    Transcript& at(int column, std::string_view item) { return tab(column).line(item); }
+    Transcript& bell() {
+        bytes_ += '\a';
+        return *this;
+    }
+    Transcript& prompt() { return chars("? "); }
+    // The reply line as accepted by Enter, after all its editing.
+    Transcript& accepted(std::string_view line) { return chars(line).endLine(); }
+    Transcript& reply(std::string_view line) { return prompt().accepted(line); }
+    // A reply that does not convert: one empty line, the failure's message if it has one, and
+    // the request to start again; the question is not repeated.
+    Transcript& failedReply(std::string_view line, std::string_view message = {}) {
+        reply(line).endLine();
+        if (!message.empty()) this->line(message);
+        return this->line("Redo from start");
+    }
+
+    const std::string& bytes() const { return bytes_; }
+
+  private:
+    std::string bytes_;
+    int column_ = 1;
+};
+
+// The clears of the screens write nothing to standard output.
+void titleScreen(Transcript& t) {
+    t.line().line().at(32, "D A V U R U R I").line().at(35, "Ver. 1.0").line().line();
+    for (int row = 8; row <= 11; ++row) t.at(13, "");
+    t.line().line().at(32, CREDIT_LABEL).at(37, AUTHOR_NAME).line().line().at(18, RIGHTS_NOTICE);
+}
+
+void introScreen(Transcript& t) {
+    t.at(11, "This program, when given number of kilometers travelled,")
+        .at(12, "number of litres of gasoline used, and the cost of the fuel,")
+        .at(13, "will compute the follwing information:")
+        .line()
+        .line()
+        .at(20, "1) Number of kilometers per litre")
+        .at(20, "2) Number of litres per 100 kilometers")
+        .at(20, "3) Number of miles per gallon (Canadian gallon that is)")
+        .at(20, "4) Cost of fuel per kilometer")
+        .at(20, "5) Cost of fuel per mile")
+        .line()
+        .line()
+        .line()
+        .at(12, AUTHOR_AND_PLACE_LINE)
+        .at(12, RIGHTS_NOTICE)
+        .line()
+        .line()
+        .line("U.S. version for calculating U.S. gallon results is avialble on request");
+}
+
+void feedbackNotice(Transcript& t) {
+    t.line()
+        .line()
+        .at(12, "All comments and suggestions for improving the software")
+        .at(12, "and for new program ideas is invited")
+        .line()
+        .at(12, "If your suggestion leads to an updated, improved version")
+        .at(12, "of this software, or if it leads to a new product, you")
+        .at(12, "will receive a complimentary copy of the software when")
+        .at(12, "it is released.")
+        .line()
+        .at(12, "All correspondence will be aknowledged.");
+}
+
+void opening(Transcript& t) {
+    titleScreen(t);
+    introScreen(t);
+    feedbackNotice(t);
+}
+
+// The entry screen when every reply converts at once.
+void entryScreen(Transcript& t, std::string_view litres, std::string_view kilometers,
+                 std::string_view cost) {
+    t.line(LITRES_QUESTION).reply(litres).line();
+    t.line(KILOMETERS_QUESTION).reply(kilometers).line();
+    t.line(COST_QUESTION).reply(cost);
+}
+
+// The three values as their pictures give them: "###.##", "###.##", "$##.##".
+void echoBlock(Transcript& t, std::string_view litres, std::string_view kilometers,
+               std::string_view cost) {
+    t.line("You have entered: ").line().line();
+    t.text("Litres = ").tab(20).chars(litres).endLine();
+    t.text("Kilometers = ").tab(20).chars(kilometers).endLine();
+    t.text("Cost =").tab(20).chars(cost).endLine();
+    t.line().line("Is this correct? (y or n)");
+}
+
+void progressScreen(Transcript& t) {
+    t.line().line("Please wait...").line().line();
+    constexpr std::string_view PROGRESS = "Calculating...";
+    for (std::size_t k = 1; k <= PROGRESS.size(); ++k) {
+        t.tab(30 + static_cast<int>(k)).text(PROGRESS.substr(k - 1, 1));
+    }
+    t.endLine();
+}
+
+// The five figures as their pictures give them: three through "#,###.##", two through "$##.##".
+struct Figures {
+    std::string_view kmPerLitre, litresPer100Km, milesPerGallon, costPerKm, costPerMile;
+};
+
+void resultsScreen(Transcript& t, const Figures& f) {
+    t.line().line().line().line();
+    t.text("NUMBER OF KILOMETERS PER LITRE IS :").tab(60).chars(f.kmPerLitre).endLine().line();
+    t.text("NUMBER OF LITRES PER 100 KILOMETERS IS :").tab(60).chars(f.litresPer100Km).endLine();
+    t.line();
+    t.text("NUMBER OF MILES PER GALLON IS :").tab(60).chars(f.milesPerGallon).endLine().line();
+    t.text("COST OF FUEL PER KILOMETER IS:").tab(62).chars(f.costPerKm).endLine().line();
+    t.text("COST OF FUEL PER MILE IS:").tab(62).chars(f.costPerMile).endLine();
+    t.line().line().line("Would you like to do another calculation? (y or n)");
+}
+
+void closing(Transcript& t) {
+    t.line("Thank you for using this program.");
+    feedbackNotice(t);
+}
+
+// The report when standard input ends during a reply: a line end, then the message and where.
+void endOfInputReport(Transcript& t) {
+    t.endLine();
+    t.chars("Input past end of file").chars(" in ").chars("module ").chars("VORTELAN");
+    t.chars(" at address ").chars("0000:0000").endLine();
+}
+
+// 2 litres, 10 kilometers, a cost of 3.
+constexpr Figures FIGURES_2_10_3 = {"    5.00", "   20.00", "   14.12", "$ 0.30", "$ 0.48"};
+// 40 litres, 500 kilometers, a cost of 60.5.
+constexpr Figures FIGURES_40_500_60 = {"   12.50", "    8.00", "   35.31", "$ 0.12", "$ 0.19"};
+
+std::string oneCalculation() {
+    Transcript t;
+    opening(t);
+    entryScreen(t, "2", "10", "3");
+    echoBlock(t, "  2.00", " 10.00", "$ 3.00");
+    t.reply("y");
+    progressScreen(t);
+    resultsScreen(t, FIGURES_2_10_3);
+    t.reply("n");
+    closing(t);
+    return t.bytes();
+}
+
+// Shows where two transcripts part, with the bytes around it made visible.
+std::string firstDifference(const std::string& actual, const std::string& expected) {
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    if (at == actual.size() && at == expected.size()) return "identical";
+    auto visible = [&](const std::string& s) {
+        const std::size_t from = at < 40 ? 0 : at - 40;
+        std::string shown;
+        for (const char c : s.substr(from, 80)) {
+            if (c == '\r') {
+                shown += "\\r";
+            } else if (c == '\n') {
+                shown += "\\n";
+            } else if (c == '\a') {
+                shown += "\\a";
+            } else {
+                shown += c;
+            }
+        }
+        return shown;
+    };
+    return "first difference at byte " + std::to_string(at) + "\n  output:   " + visible(actual) +
+           "\n  expected: " + visible(expected);
+}
+
+void expectTranscript(const RedirectedRun& run, const std::string& expected) {
+    EXPECT_EQ(run.output.size(), expected.size());
+    EXPECT_TRUE(run.output == expected) << firstDifference(run.output, expected);
+    EXPECT_TRUE(run.end.exitedWith(0))
+        << (run.end.signaled ? "signal " : "status ") << run.end.code;
+}
+
+struct ReplyFile {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const ReplyFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class OneCalculation : public testing::TestWithParam<ReplyFile> {};
+
+// A line feed after the carriage return does nothing; a line feed alone ends the reply too, so
+// files with either line end read the same.
+TEST_P(OneCalculation, TranscriptIsTheScreensAsBytes) {
+    const RedirectedRun run = runRedirected(DAVURURI_BINARY, GetParam().bytes, InputChannel::File);
+    expectTranscript(run, oneCalculation());
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, OneCalculation,
+                         testing::Values(ReplyFile{"CrLfFile", "2\r\n10\r\n3\r\ny\r\nn\r\n"},
+                                         ReplyFile{"LfOnlyFile", "2\n10\n3\ny\nn\n"}),
+                         [](const testing::TestParamInfo<ReplyFile>& file) {
+                             return std::string(file.param.name);
+                         });
+
+TEST(Redirected, RepliesEditedAndAskedAgainOverSeveralCyclesFromAPipe) {
+    const std::string replies =
+        // Declined: the entry screen comes again.
+        "2\r\n1000\r\n3\r\nn\r\n"
+        // A character after the number, a number too large, a Backspace byte.
+        "12abc\r\n1E39\r\n4x\b0\r\n"
+        // An Esc byte deletes the line; blanks around a yes answer.
+        "99\x1b"
+        "500\r\n60.5\r\n y \r\n"
+        // A Tab byte places blanks up to position 8; another calculation.
+        "y\t\r\n"
+        // A Ctrl-G byte beeps; an empty answer is no yes answer.
+        "2\r\n1\a0\r\n3\r\nY\r\n\r\n";
+
+    Transcript t;
+    opening(t);
+    entryScreen(t, "2", "1000", "3");
+    echoBlock(t, "  2.00", "%1000.00", "$ 3.00");
+    t.reply("n");
+
+    t.line(LITRES_QUESTION).failedReply("12abc").failedReply("1E39", "Overflow").reply("40");
+    t.line().line(KILOMETERS_QUESTION).reply("500").line().line(COST_QUESTION).reply("60.5");
+    echoBlock(t, " 40.00", "500.00", "$60.50");
+    t.reply(" y ");
+    progressScreen(t);
+    resultsScreen(t, FIGURES_40_500_60);
+    t.reply("y       ");
+
+    t.line(LITRES_QUESTION).reply("2").line();
+    t.line(KILOMETERS_QUESTION).prompt().bell().accepted("10").line();
+    t.line(COST_QUESTION).reply("3");
+    echoBlock(t, "  2.00", " 10.00", "$ 3.00");
+    t.reply("Y");
+    progressScreen(t);
+    resultsScreen(t, FIGURES_2_10_3);
+    t.reply("");
+    closing(t);
+
+    expectTranscript(runRedirected(DAVURURI_BINARY, replies, InputChannel::Pipe), t.bytes());
+}
+
+struct ShortFile {
+    const char* name;
+    std::string bytes;
+    int repliesGiven;  // the number questions answered before the input ends
+};
+
+void PrintTo(const ShortFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class InputEndsEarly : public testing::TestWithParam<ShortFile> {};
+
+// The reply being typed when the input ends is never accepted, so it does not reach standard
+// output: the prompt is followed by the report.
+TEST_P(InputEndsEarly, EndsWithTheReportAndStatusZero) {
+    const std::string_view questions[] = {LITRES_QUESTION, KILOMETERS_QUESTION, COST_QUESTION};
+    const std::string_view replies[] = {"2", "10", "3"};
+    Transcript t;
+    opening(t);
+    for (int i = 0; i < GetParam().repliesGiven; ++i) t.line(questions[i]).reply(replies[i]).line();
+    t.line(questions[GetParam().repliesGiven]).prompt();
+    endOfInputReport(t);
+
+    expectTranscript(runRedirected(DAVURURI_BINARY, GetParam().bytes, InputChannel::File),
+                     t.bytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, InputEndsEarly,
+                         testing::Values(ShortFile{"EndsBeforeTheSecondQuestion", "2\r\n", 1},
+                                         ShortFile{"LastReplyWithoutLineEnd", "2\r\n10\r\n3", 2}),
+                         [](const testing::TestParamInfo<ShortFile>& file) {
+                             return std::string(file.param.name);
+                         });
+
+TEST(Redirected, OutputReaderClosingEarlyDoesNotEndTheRun) {
+    constexpr std::size_t READ_BYTES = 10;
+    const RedirectedRun run =
+        runRedirected(DAVURURI_BINARY, "2\n10\n3\ny\nn\n", InputChannel::Pipe, READ_BYTES);
+    EXPECT_EQ(run.output, oneCalculation().substr(0, READ_BYTES));
+    EXPECT_FALSE(run.end.killedBy(SIGPIPE)) << "died of SIGPIPE";
+    EXPECT_TRUE(run.end.exitedWith(0))
+        << (run.end.signaled ? "signal " : "status ") << run.end.code;
+}
+
+}  // namespace
+
+}  // namespace davururi
