@@ -31,6 +31,7 @@ class Console {
   private:
     void onEvent(TerminalEvent event);
 
+    bool standardDescriptorsOpen_;
     bool inputIsConsole_;
     bool outputIsConsole_;
     int ownTerminalFd_ = -1;  // /dev/tty, when it was opened here

@@ -364,6 +364,10 @@ bool isIntroducer(char c) {
 
 // After ESC: a sequence; ESC ESC and a sequence, which is that key with Alt (rxvt, screen);
 // ESC Tab, the Linux console's Shift-Tab; or any other character key with Alt.
+bool isControlByte(std::uint8_t byte) {
+    return byte < 0x20 || byte == 0x7F;
+}
+
 Step parseEscape(std::string_view bytes) {
     if (bytes.size() < 2) {
         return NEED_MORE;
@@ -382,6 +386,11 @@ Step parseEscape(std::string_view bytes) {
     }
     if (byteAt(bytes, 1) == KEY_TAB) {
         return {Key::named(KeyName::BackTab), 2};
+    }
+    // Alt with a control key means nothing to the editor, while Esc typed ahead and followed by
+    // Enter, Backspace or Ctrl-C must keep both keys: the ESC is Esc on its own.
+    if (isControlByte(byteAt(bytes, 1))) {
+        return {Key::character(KEY_ESCAPE), 1};
     }
     const Step step = parseCharacter(bytes.substr(1), MOD_ALT);
     if (!step.key) {

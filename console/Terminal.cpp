@@ -31,7 +31,10 @@ struct RestoreHook {
 };
 RestoreHook hook;
 
-constexpr int FATAL_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Every signal whose default ends the process, so that the terminal is given back first.
+constexpr int FATAL_SIGNALS[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGSEGV, SIGABRT,
+                                 SIGBUS,  SIGFPE,  SIGILL,    SIGUSR1, SIGUSR2, SIGALRM,
+                                 SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
 
 // Async-signal-safe: tcsetattr and write only.
 void restoreTerminal() {

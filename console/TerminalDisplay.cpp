@@ -210,6 +210,7 @@ void TerminalDisplay::setModes() {
         out_ += 'r';
     }
     cursorRow_ = cursorColumn_ = 0;  // setting the region homes the cursor on some terminals
+    shape_ = CursorShape::Hidden;     // unknown: a stop may have restored the default shape
 }
 
 void TerminalDisplay::start() {

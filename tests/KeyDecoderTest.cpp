@@ -306,15 +306,24 @@ TEST(KeyDecoderTest, EscapeBeforeAKeyIsAlt) {
         {"\033-", character('-', MOD_ALT)},
         {"\033=", character('=', MOD_ALT)},
         {"\033 ", character(' ', MOD_ALT)},
-        {"\033\177", character(KEY_BACKSPACE, MOD_ALT)},
-        {"\033\r", character(KEY_ENTER, MOD_ALT)},
-        {"\033\001", character(1, MOD_ALT)},
         {"\033\xC3\xA9", character(static_cast<char>(130), MOD_ALT)},  // Alt-é
         {"\033\033[1;5D", named(KeyName::Left, MOD_CTRL | MOD_ALT)},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(shown(entry.bytes));
         EXPECT_EQ(decode(entry.bytes), std::vector<Key>{entry.key});
+    }
+}
+
+// Esc typed ahead (during a pause, all in one read) before Enter, Backspace or Ctrl-C keeps
+// both keys: Alt with a control key would be ignored and swallow the second one.
+TEST(KeyDecoderTest, EscapeBeforeAControlKeyIsEscThenThatKey) {
+    for (const std::uint8_t control : {KEY_ENTER, std::uint8_t{127}, KEY_CTRL_C, std::uint8_t{1}}) {
+        const std::string bytes{'\033', static_cast<char>(control)};
+        SCOPED_TRACE(shown(bytes));
+        const std::uint8_t code = control == 127 ? KEY_BACKSPACE : control;
+        EXPECT_EQ(decode(bytes),
+                  (std::vector<Key>{Key::character(KEY_ESCAPE), Key::character(code)}));
     }
 }
 

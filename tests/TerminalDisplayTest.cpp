@@ -135,6 +135,16 @@ TEST_F(DisplayFixture, RedrawAfterAResizeDrawsTheWholeModel) {
     EXPECT_NE(bytes.find("\x1b[25;1H1       2"), std::string::npos);
 }
 
+TEST_F(DisplayFixture, RedrawSendsTheCursorShapeAgain) {
+    start();
+    writer->setCursorShape(CursorShape::Underline);
+    terminal.take();
+    // After a stop the terminal showed its default shape; the redraw on continuing must not
+    // trust the shape it sent before.
+    display->redraw({25, 80});
+    EXPECT_NE(terminal.take().find("\x1b[3 q\x1b[?25h"), std::string::npos);
+}
+
 TEST_F(DisplayFixture, ExitRowIsJustBelowTheLastRowWritten) {
     start();
     writer->writeTextLine("a");
