@@ -25,6 +25,9 @@ void writeAt(ConsoleWriter& writer, std::int16_t column, std::string_view text) 
 
 }  // namespace
 
+// The screens' texts are the program's own and stay exactly as they have always been shown,
+// the empty TAB(13) rows and the spellings ("follwing", "avialble", "aknowledged") included.
+
 void showTitleScreen(ConsoleWriter& writer, Sleeper& sleeper) {
     writer.writeTextLine("");
     writer.writeTextLine("");

@@ -81,7 +81,7 @@ Console::~Console() {
 }
 
 void Console::onEvent(TerminalEvent event) {
-    if (!terminal_ || terminalDisplay_ == nullptr) return;
+    if (!terminal_) return;
     if (event == TerminalEvent::Continued) terminal_->resumeRawMode();
     terminalDisplay_->redraw(terminal_->size());
 }

@@ -42,7 +42,6 @@ class ConsoleWriter {
     void toggleFunctionKeyLine();
     bool functionKeyLineOn() const { return functionKeys_.on; }
 
-    Screen& screen() { return screen_; }
     bool outputRedirected() const { return output_ != nullptr; }
 
   private:

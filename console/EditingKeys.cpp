@@ -4,54 +4,60 @@ namespace davururi {
 
 namespace {
 
-// Typed as a Ctrl letter, code 253 is the only code that never enters the line.
+// Code 253 (the glyph ²) from the keyboard is dropped without a sound: the only code that
+// never enters the line.
 constexpr std::uint8_t DROPPED_CODE = 253;
+
+// The control code that Ctrl with this key gives.
+constexpr std::uint8_t ctrl(char key) {
+    return static_cast<std::uint8_t>(key & 0x1F);
+}
 
 EditAction controlCodeAction(std::uint8_t code) {
     switch (code) {
-        case 1:
-        case 4:
-        case 15:
-        case 16:
-        case 17:
-        case 19:
-        case 22:
-        case 23:
-        case 24:
-        case 25:
-        case 26:
+        case ctrl('A'):
+        case ctrl('D'):
+        case ctrl('O'):
+        case ctrl('P'):
+        case ctrl('Q'):
+        case ctrl('S'):
+        case ctrl('V'):
+        case ctrl('W'):
+        case ctrl('X'):
+        case ctrl('Y'):
+        case ctrl('Z'):
             return EditAction::TypeCharacter;  // shown as glyphs, never acted on
-        case 2:
-            return EditAction::WordLeft;  // Ctrl-B
-        case 3:
-            return EditAction::Break;  // Ctrl-C
-        case 5:
-            return EditAction::DeleteToEnd;  // Ctrl-E
-        case 6:
-            return EditAction::WordRight;  // Ctrl-F
-        case 8:
-            return EditAction::Backspace;  // Ctrl-H
-        case 9:
-            return EditAction::Tab;  // Ctrl-I
-        case 10:
+        case ctrl('B'):
+            return EditAction::WordLeft;
+        case KEY_CTRL_C:
+            return EditAction::Break;
+        case ctrl('E'):
+            return EditAction::DeleteToEnd;
+        case ctrl('F'):
+            return EditAction::WordRight;
+        case KEY_BACKSPACE:
+            return EditAction::Backspace;
+        case KEY_TAB:
+            return EditAction::Tab;
+        case KEY_LINE_FEED:
             return EditAction::Nothing;  // Ctrl-J
-        case 11:
-            return EditAction::Home;  // Ctrl-K
-        case 13:
-            return EditAction::Enter;  // Ctrl-M
-        case 14:
-            return EditAction::End;  // Ctrl-N
-        case 18:
-            return EditAction::SwitchInsertMode;  // Ctrl-R
-        case 20:
-            return EditAction::SwitchFunctionKeyLine;  // Ctrl-T
-        case 21:
-        case 27:
-            return EditAction::DeleteLine;  // Ctrl-U, Esc
-        case 28:
-            return EditAction::Right;  // Ctrl-backslash
-        case 29:
-            return EditAction::Left;  // Ctrl-]
+        case ctrl('K'):
+            return EditAction::Home;
+        case KEY_ENTER:
+            return EditAction::Enter;
+        case ctrl('N'):
+            return EditAction::End;
+        case ctrl('R'):
+            return EditAction::SwitchInsertMode;
+        case ctrl('T'):
+            return EditAction::SwitchFunctionKeyLine;
+        case ctrl('U'):
+        case KEY_ESCAPE:
+            return EditAction::DeleteLine;
+        case ctrl('\\'):
+            return EditAction::Right;
+        case ctrl(']'):
+            return EditAction::Left;
         default:
             return EditAction::Beep;  // Ctrl-2, Ctrl-G, Ctrl-L, Ctrl-^, Ctrl-_
     }
@@ -112,8 +118,6 @@ EditAction plainNamedAction(KeyName name) {
         case KeyName::Down:
         case KeyName::PageUp:
         case KeyName::PageDown:
-        case KeyName::BackTab:
-        case KeyName::Unmappable:
             return EditAction::Beep;
         default:
             return EditAction::Ignore;

@@ -74,8 +74,7 @@ void onFatalSignal(int signal) {
 void onStop(int) {
     const int savedErrno = errno;
     restoreTerminal();
-    std::raise(SIGSTOP);
-    notify(TerminalEvent::Continued);  // runs once the process is continued
+    std::raise(SIGSTOP);  // SIGCONT then wakes the loop to take the terminal back
     errno = savedErrno;
 }
 

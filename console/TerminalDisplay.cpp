@@ -7,7 +7,8 @@
 //   CSI 1 ; 24 r / CSI r      scrolling region rows 1 to 24, so that row 25 stays put; reset
 //                             at the end (which also homes the cursor).
 //   CSI row ; column H        absolute cursor position before each run of cells.
-//   CSI 2 J                   erase the whole terminal when the run starts and on a redraw.
+//   CSI 2 J                   erase the whole terminal when the run starts and on a redraw,
+//                             and the text area on a terminal of 24 rows or fewer.
 //   CSI 1 J                   with the cursor on row 24, column 80: erase rows 1 to 24 only.
 //   ESC D                     index: on the bottom row of the region, scrolls rows 1 to 24.
 //   CSI n SP q                cursor shape on xterm-like terminals: 3 blinking underline
@@ -16,6 +17,7 @@
 //   CSI ? n c                 the same on the Linux console, which has real shapes:
 //                             2 underline, 4 lower half, 0 default at the end.
 //   BEL                       the bell.
+//   CR LF                     at the end, when the last row written is the terminal's last.
 //   UTF-8 text                the glyphs: codes 32 to 126 as themselves, every other code as
 //                             its code page 437 glyph. No byte that came from input is ever
 //                             sent as it is, so typed control codes cannot act on the terminal.
@@ -192,7 +194,7 @@ void TerminalDisplay::textAreaCleared() {
 }
 
 void TerminalDisplay::cursorChanged(int, int, CursorShape shape) {
-    // The place is taken from the model at flush; only the shape is remembered here.
+    // Hiding is immediate; the place and the shape are taken from the model at flush.
     if (shape == CursorShape::Hidden) hideCursor();
 }
 
@@ -210,7 +212,7 @@ void TerminalDisplay::setModes() {
         out_ += 'r';
     }
     cursorRow_ = cursorColumn_ = 0;  // setting the region homes the cursor on some terminals
-    shape_ = CursorShape::Hidden;     // unknown: a stop may have restored the default shape
+    shape_ = CursorShape::Hidden;    // unknown: a stop may have restored the default shape
 }
 
 void TerminalDisplay::start() {

@@ -15,7 +15,7 @@ constexpr std::chrono::microseconds ESCAPE_TIMEOUT{50'000};
 constexpr std::size_t READ_SIZE = 256;
 }  // namespace
 
-bool TerminalKeyboard::readBytes() {
+void TerminalKeyboard::readBytes() {
     unsigned char bytes[READ_SIZE];
     ssize_t count;
     do {
@@ -23,10 +23,9 @@ bool TerminalKeyboard::readBytes() {
     } while (count < 0 && errno == EINTR);
     if (count <= 0) {
         ended_ = true;
-        return false;
+        return;
     }
     for (ssize_t i = 0; i < count; ++i) decoder_.feed(bytes[i]);
-    return true;
 }
 
 std::optional<Key> TerminalKeyboard::readKey() {

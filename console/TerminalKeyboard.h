@@ -16,8 +16,8 @@ class TerminalKeyboard final : public KeySource {
     void discardWaiting() override;
 
   private:
-    // Reads what the terminal has sent; false at its end (a hang-up).
-    bool readBytes();
+    // Reads what the terminal has sent; at its end (a hang-up) the keyboard has ended.
+    void readBytes();
 
     int fd_;
     EventLoop& loop_;

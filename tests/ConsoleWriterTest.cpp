@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CapturedBytes.h"
-
 #include <string>
 
+#include "CapturedBytes.h"
 #include "console/ConsoleWriter.h"
 
 namespace davururi {

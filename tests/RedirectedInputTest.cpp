@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "CapturedBytes.h"
-
 #include "console/RedirectedInput.h"
 #include "console/ReplyReader.h"
 #include "console/RunEnded.h"

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CapturedBytes.h"
-
 #include <bit>
 
+#include "CapturedBytes.h"
 #include "KeyScript.h"
 #include "console/ReplyReader.h"
 #include "console/RunEnded.h"

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CapturedBytes.h"
-
 #include <regex>
 
+#include "CapturedBytes.h"
 #include "console/ConsoleWriter.h"
 #include "console/TerminalDisplay.h"
 

@@ -12,8 +12,8 @@ warnings=$(groff -ww -man -Tutf8 "$page" 2>&1 >/dev/null)
 [ -z "$warnings" ] || { echo "manual page warnings: $warnings"; exit 1; }
 
 # No controlling terminal, so nothing is drawn on the terminal the tests run from.
-printf '2\n10\n3\ny\nn\n' | setsid "$prefix/bin/davururi" > "$prefix/out"
-status=$?
+status=0
+printf '2\n10\n3\ny\nn\n' | setsid "$prefix/bin/davururi" > "$prefix/out" || status=$?
 [ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }
 tr -d '\r' < "$prefix/out" > "$prefix/out.txt"
 grep -q '^NUMBER OF KILOMETERS PER LITRE IS :.*5\.00$' "$prefix/out.txt"

@@ -170,9 +170,10 @@ std::string TmuxSession::row(int number) const {
     return capture().at(static_cast<std::size_t>(number - 1));
 }
 
-std::string TmuxSession::format(std::string_view spec) const {
+std::string TmuxSession::format(std::string_view formatString) const {
     return trimmedLine(
-        tmux({"display-message", "-p", "-t", std::string(SESSION), std::string(spec)}).output);
+        tmux({"display-message", "-p", "-t", std::string(SESSION), std::string(formatString)})
+            .output);
 }
 
 CursorState TmuxSession::cursor() const {

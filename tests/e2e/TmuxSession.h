@@ -79,7 +79,7 @@ class TmuxSession {
     std::string row(int number) const;
     CursorState cursor() const;
     // A tmux format evaluated for the pane, e.g. "#{wrap_flag}".
-    std::string format(std::string_view spec) const;
+    std::string format(std::string_view formatString) const;
     // The whole pane, with row numbers, for failure messages.
     std::string dump() const;
 
