@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CapturedBytes.h"
 #include "ScriptedKeys.h"
 #include "calculator/CalculationCycle.h"
 #include "calculator/Pause.h"
@@ -87,10 +88,7 @@ TEST(CalculationCycleTest, EntryScreenAndEchoBlock) {
 
 // The texts keep their trailing blanks: a redirected standard output shows them.
 TEST(CalculationCycleTest, EchoBlockTextsKeepTheirTrailingBlanks) {
-    struct Transcript final : ByteSink {
-        void write(std::string_view bytes) override { text += bytes; }
-        std::string text;
-    } transcript;
+    testing::CapturedBytes transcript;
     StandardOutput output(transcript);
     ScriptedConsole console(replies({"2", "10", "3"}));
     ConsoleWriter redirected(console.screen, &output);
@@ -103,7 +101,7 @@ TEST(CalculationCycleTest, EchoBlockTextsKeepTheirTrailingBlanks) {
         "\r\nYou have entered: \r\n\r\n\r\n" + placed({{1, "Litres = "}, {20, "  2.00"}}) + "\r\n" +
         placed({{1, "Kilometers = "}, {20, " 10.00"}}) + "\r\n" +
         placed({{1, "Cost ="}, {20, "$ 3.00"}}) + "\r\n" + "\r\nIs this correct? (y or n)\r\n";
-    EXPECT_NE(transcript.text.find(echoBlock), std::string::npos) << transcript.text;
+    EXPECT_NE(transcript.bytes.find(echoBlock), std::string::npos) << transcript.bytes;
 }
 
 struct EchoCase {

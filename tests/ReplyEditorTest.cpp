@@ -54,14 +54,16 @@ TEST(ReplyEditor, KeysChangeTheLineAsTheTableSays) {
         {"left at 0", std::vector{LEFT} + typed("a"), "a", 1},
         {"right appends a blank", typed("ab") + std::vector{RIGHT}, "ab ", 3},
         {"right moves", typed("ab") + std::vector{HOME, RIGHT}, "ab", 1},
-        {"ctrl-] and ctrl-\\", typed("ab") + std::vector{ch(29), ch(29), ch(28)}, "ab", 1},
-        {"home and end", typed("ab") + std::vector{ch(11)} + typed("x") + std::vector{ch(14)}, "xb",
+        {"ctrl-] and ctrl-\\",
+         typed("ab") + std::vector{CTRL_RIGHT_BRACKET, CTRL_RIGHT_BRACKET, CTRL_BACKSLASH}, "ab",
+         1},
+        {"home and end", typed("ab") + std::vector{CTRL_K} + typed("x") + std::vector{CTRL_N}, "xb",
          2},
         {"word left", typed("12 ab-cd") + std::vector{CTRL_LEFT}, "12 ab-cd", 6},
-        {"word left twice", typed("12 ab-cd") + std::vector{CTRL_LEFT, ch(2)}, "12 ab-cd", 3},
+        {"word left twice", typed("12 ab-cd") + std::vector{CTRL_LEFT, CTRL_B}, "12 ab-cd", 3},
         {"word left at 0", std::vector{CTRL_LEFT}, "", 0},
         {"word right", typed("12 ab-cd") + std::vector{HOME, CTRL_RIGHT}, "12 ab-cd", 3},
-        {"word right to end", typed("12 ab") + std::vector{HOME, ch(6), ch(6)}, "12 ab", 5},
+        {"word right to end", typed("12 ab") + std::vector{HOME, CTRL_F, CTRL_F}, "12 ab", 5},
         {"word chars are ASCII letters and digits",
          typed("a\x82"
                "b") +
@@ -70,16 +72,16 @@ TEST(ReplyEditor, KeysChangeTheLineAsTheTableSays) {
          "b",
          2},
         {"delete to end", typed("abcdef") + std::vector{LEFT, LEFT, LEFT, CTRL_END}, "abc", 3},
-        {"ctrl-e", typed("abcdef") + std::vector{HOME, ch(5)}, "", 0},
+        {"ctrl-e", typed("abcdef") + std::vector{HOME, CTRL_E}, "", 0},
         {"esc deletes the line", typed("abc") + std::vector{LEFT, ESC}, "", 0},
-        {"ctrl-u deletes the line", typed("abc") + std::vector{ch(21)}, "", 0},
+        {"ctrl-u deletes the line", typed("abc") + std::vector{CTRL_U}, "", 0},
         {"tab at 3 places 5 blanks", typed("abc") + std::vector{TAB} + typed("d"), "abc     d", 9},
         {"tab at 8 places 8 blanks", typed("abcdefgh") + std::vector{TAB}, "abcdefgh        ", 16},
         {"tab in insert mode inserts", typed("ab") + std::vector{HOME, INS, TAB}, "        ab", 8},
-        {"control codes are characters", {ch(1), ch(4), ch(15), ch(26)}, "\x01\x04\x0f\x1a", 4},
-        {"ctrl-j does nothing", typed("a") + std::vector{ch(10)}, "a", 1},
+        {"control codes are characters", {CTRL_A, CTRL_D, CTRL_O, CTRL_Z}, "\x01\x04\x0f\x1a", 4},
+        {"ctrl-j does nothing", typed("a") + std::vector{CTRL_J}, "a", 1},
         {"beep keys",
-         {UP, Key::named(KeyName::Down), ch(7), ch(12), ch(30), ch(31), ch(0),
+         {UP, Key::named(KeyName::Down), CTRL_G, CTRL_L, CTRL_CARET, CTRL_UNDERSCORE, CTRL_2,
           Key::named(KeyName::PageUp), Key::named(KeyName::BackTab), Key::character('x', MOD_ALT),
           Key::character('5', MOD_ALT), Key::named(KeyName::F3, MOD_SHIFT),
           Key::named(KeyName::Home, MOD_CTRL), Key::named(KeyName::PageDown, MOD_CTRL),
@@ -104,7 +106,7 @@ TEST(ReplyEditor, KeysChangeTheLineAsTheTableSays) {
 TEST(ReplyEditor, InsertModeLastsUntilAKeyMarkedOverwrite) {
     // Backspace, Del and Tab keep insert mode; Left, Home, End, Esc and the rest end it.
     EXPECT_TRUE(edit(typed("abc") + std::vector{INS, BACKSPACE, DEL, TAB}).insertMode);
-    for (const Key& key : {LEFT, RIGHT, HOME, END, CTRL_LEFT, CTRL_RIGHT, CTRL_END, ESC, ch(10)}) {
+    for (const Key& key : {LEFT, RIGHT, HOME, END, CTRL_LEFT, CTRL_RIGHT, CTRL_END, ESC, CTRL_J}) {
         EXPECT_FALSE(edit(typed("abc") + std::vector{INS, key}).insertMode);
     }
     EXPECT_FALSE(edit({INS, INS}).insertMode);
