@@ -43,7 +43,7 @@ Console::Console()
     const int terminalFd = findTerminal(inputIsConsole_, outputIsConsole_, ownTerminalFd_);
     if (terminalFd >= 0) {
         // Only a terminal that is the keyboard too goes into raw mode.
-        terminal_.emplace(terminalFd, inputIsConsole_);
+        terminal_.emplace(terminalFd, inputIsConsole_ ? STDIN_FILENO : -1);
         terminalSink_.emplace(terminalFd);
         auto display = std::make_unique<TerminalDisplay>(
             *terminalSink_, terminal_->size(), terminal_->isLinuxConsole(), terminal_->exitRow());

@@ -10,11 +10,23 @@ namespace davururi {
 EventLoop::EventLoop(int eventFd, std::function<void(TerminalEvent)> onEvent)
     : eventFd_(eventFd), onEvent_(std::move(onEvent)) {}
 
+// Events that arrived together are served once each: a burst of resizes is one redraw, and a
+// continue (which redraws anyway) makes a resize beside it needless.
 void EventLoop::serveEvents() {
     char events[64];
+    bool resized = false;
+    bool continued = false;
     ssize_t count;
     while ((count = ::read(eventFd_, events, sizeof events)) > 0) {
-        for (ssize_t i = 0; i < count; ++i) onEvent_(static_cast<TerminalEvent>(events[i]));
+        for (ssize_t i = 0; i < count; ++i) {
+            resized |= events[i] == static_cast<char>(TerminalEvent::Resized);
+            continued |= events[i] == static_cast<char>(TerminalEvent::Continued);
+        }
+    }
+    if (continued) {
+        onEvent_(TerminalEvent::Continued);
+    } else if (resized) {
+        onEvent_(TerminalEvent::Resized);
     }
 }
 

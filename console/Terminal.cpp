@@ -21,8 +21,8 @@ namespace {
 
 // The one global of the program: the signal handlers must be able to give the terminal back.
 struct RestoreHook {
-    int fd = -1;
-    bool keyboard = false;
+    int displayFd = -1;
+    int keyboardFd = -1;  // -1 when the terminal is used only to show the screen
     bool linuxConsole = false;
     termios saved{};
     std::atomic<int> exitRow{0};
@@ -36,16 +36,30 @@ constexpr int FATAL_SIGNALS[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGSEGV, 
                                  SIGBUS,  SIGFPE,  SIGILL,    SIGUSR1, SIGUSR2, SIGALRM,
                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
 
-// Async-signal-safe: tcsetattr and write only.
+// Sends the restore bytes without ever blocking: a terminal that takes no output (stopped by
+// flow control, a stalled link) must not keep a signal from ending the process.
+void writeRestoreBytes(const char* bytes, std::size_t length) {
+    const int flags = fcntl(hook.displayFd, F_GETFL);
+    if (flags < 0) return;
+    fcntl(hook.displayFd, F_SETFL, flags | O_NONBLOCK);
+    writeAll(hook.displayFd, bytes, length);
+    fcntl(hook.displayFd, F_SETFL, flags);
+}
+
+// Async-signal-safe: tcsetattr, tcflow, fcntl and write only.
 void restoreTerminal() {
     if (!hook.taken.exchange(false)) return;
-    // TCSAFLUSH drops keys still queued, such as the rest of an arrow key's sequence, so that
-    // they do not spill into the shell.
-    if (hook.keyboard) tcsetattr(hook.fd, TCSAFLUSH, &hook.saved);
-    char buffer[64];
+    if (hook.keyboardFd >= 0) {
+        // TCSAFLUSH drops keys still queued, such as the rest of an arrow key's sequence, so
+        // that they do not spill into the shell.
+        tcsetattr(hook.keyboardFd, TCSAFLUSH, &hook.saved);
+    } else {
+        tcflow(hook.displayFd, TCOON);  // output stopped with Ctrl-S would hold the restore
+    }
+    char buffer[TERMINAL_RESTORE_CAPACITY];
     const std::size_t length =
         composeTerminalRestore(buffer, sizeof buffer, hook.linuxConsole, hook.exitRow.load());
-    writeAll(hook.fd, buffer, length);
+    writeRestoreBytes(buffer, length);
 }
 
 void notify(TerminalEvent event) {
@@ -59,7 +73,15 @@ void enterRawMode() {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     // TCSANOW keeps keys typed before the program started: they are the first reply's.
-    tcsetattr(hook.fd, TCSANOW, &raw);
+    tcsetattr(hook.keyboardFd, TCSANOW, &raw);
+}
+
+void install(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
 }
 
 void onFatalSignal(int signal) {
@@ -74,7 +96,17 @@ void onFatalSignal(int signal) {
 void onStop(int) {
     const int savedErrno = errno;
     restoreTerminal();
-    std::raise(SIGSTOP);  // SIGCONT then wakes the loop to take the terminal back
+    // The default stop, so that the kernel's rules hold (an orphaned process group is not
+    // stopped). Whether stopped and continued or not stopped at all, the loop then takes the
+    // terminal back.
+    std::signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    std::raise(SIGTSTP);
+    install(SIGTSTP, onStop);
+    notify(TerminalEvent::Continued);
     errno = savedErrno;
 }
 
@@ -90,12 +122,18 @@ void onResize(int) {
     errno = savedErrno;
 }
 
-void install(int signal, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(signal, &action, nullptr);
+// A signal ignored when the program started (nohup, a background job of a script) stays
+// ignored.
+void installUnlessIgnored(int signal, void (*handler)(int)) {
+    struct sigaction old {};
+    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+    install(signal, handler);
+}
+
+void installDefaultUnlessIgnored(int signal) {
+    struct sigaction old {};
+    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+    std::signal(signal, SIG_DFL);
 }
 
 bool detectLinuxConsole(int fd) {
@@ -118,29 +156,27 @@ void openEventPipe() {
 
 }  // namespace
 
-Terminal::Terminal(int fd, bool keyboard)
-    : fd_(fd), keyboard_(keyboard), linuxConsole_(detectLinuxConsole(fd)) {
-    hook.fd = fd;
-    hook.keyboard = keyboard && tcgetattr(fd, &hook.saved) == 0;
-    keyboard_ = hook.keyboard;
+Terminal::Terminal(int displayFd, int keyboardFd) : linuxConsole_(detectLinuxConsole(displayFd)) {
+    hook.displayFd = displayFd;
+    hook.keyboardFd = keyboardFd >= 0 && tcgetattr(keyboardFd, &hook.saved) == 0 ? keyboardFd : -1;
     hook.linuxConsole = linuxConsole_;
     openEventPipe();
-    for (const int signal : FATAL_SIGNALS) install(signal, onFatalSignal);
-    install(SIGTSTP, onStop);
+    for (const int signal : FATAL_SIGNALS) installUnlessIgnored(signal, onFatalSignal);
+    installUnlessIgnored(SIGTSTP, onStop);
     install(SIGCONT, onContinue);
     install(SIGWINCH, onResize);
     std::set_terminate([] {
         restoreTerminal();
         std::abort();
     });
-    if (keyboard_) enterRawMode();
+    if (hook.keyboardFd >= 0) enterRawMode();
     hook.taken = true;
 }
 
 Terminal::~Terminal() {
     restore();
-    for (const int signal : FATAL_SIGNALS) std::signal(signal, SIG_DFL);
-    for (const int signal : {SIGTSTP, SIGCONT, SIGWINCH}) std::signal(signal, SIG_DFL);
+    for (const int signal : FATAL_SIGNALS) installDefaultUnlessIgnored(signal);
+    for (const int signal : {SIGTSTP, SIGCONT, SIGWINCH}) installDefaultUnlessIgnored(signal);
     for (int& end : hook.events) {
         if (end >= 0) close(end);
         end = -1;
@@ -149,7 +185,9 @@ Terminal::~Terminal() {
 
 TerminalSize Terminal::size() const {
     winsize ws{};
-    if (ioctl(fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return {};
+    if (ioctl(hook.displayFd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
+        return {};
+    }
     return TerminalSize{ws.ws_row, ws.ws_col};
 }
 
@@ -162,7 +200,7 @@ int Terminal::eventFd() const {
 }
 
 void Terminal::resumeRawMode() {
-    if (keyboard_) enterRawMode();
+    if (hook.keyboardFd >= 0) enterRawMode();
     hook.taken = true;
 }
 

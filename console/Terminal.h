@@ -17,12 +17,13 @@ enum class TerminalEvent : char {
 // When it is also the keyboard it is in raw mode for the whole run.
 class Terminal {
   public:
-    Terminal(int fd, bool keyboard);
+    // The screen is shown on `displayFd`; `keyboardFd` is the same terminal's input when it is
+    // the keyboard too (-1 when standard input is redirected).
+    Terminal(int displayFd, int keyboardFd);
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    int fd() const { return fd_; }
     bool isLinuxConsole() const { return linuxConsole_; }
     TerminalSize size() const;
     // The row where the cursor goes at the end; kept up to date by the display.
@@ -34,8 +35,6 @@ class Terminal {
     void restore();
 
   private:
-    int fd_;
-    bool keyboard_;
     bool linuxConsole_;
 };
 

@@ -11,6 +11,8 @@
 
 namespace davururi {
 
+inline constexpr std::size_t TERMINAL_RESTORE_CAPACITY = 64;  // the longest restore is 31 bytes
+
 // The bytes that give the terminal back at the end of a run: scrolling region reset, autowrap
 // on, the default cursor shown at `exitRow` (see TerminalDisplay). Safe in a signal handler:
 // it neither allocates nor locks.

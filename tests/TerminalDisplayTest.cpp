@@ -156,7 +156,7 @@ TEST_F(DisplayFixture, ExitRowIsJustBelowTheLastRowWritten) {
 }
 
 TEST(TerminalRestore, GivesBackEveryModeAndPlacesTheCursor) {
-    char buffer[64];
+    char buffer[TERMINAL_RESTORE_CAPACITY];
     std::size_t n = composeTerminalRestore(buffer, sizeof buffer, false, 12);
     EXPECT_EQ(std::string(buffer, n), "\x1b[r\x1b[?7h\x1b[0 q\x1b[?25h\x1b[12;1H");
     n = composeTerminalRestore(buffer, sizeof buffer, true, -24);
