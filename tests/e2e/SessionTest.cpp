@@ -2,6 +2,7 @@
 // held screens, editing replies with the editing keys, the function-key line, a break. Golden
 // screens are 25x80 with symbolic key names.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -106,6 +107,19 @@ INSTANTIATE_TEST_SUITE_P(Terminals, WholeSession,
                              std::erase(name, '-');
                              return name;
                          });
+
+// A run started with hang-ups and interrupts ignored (nohup, a background job of a script) keeps
+// them ignored: a SIGHUP or SIGINT from outside does not end it.
+TEST(Session, SignalsIgnoredAtStartStayIgnored) {
+    const std::string command = std::string("trap '' HUP INT; exec ") + DAVURURI_BINARY;
+    TmuxSession session({"sh", "-c", command});
+    startTypingAhead(session);
+    ASSERT_EQ(kill(session.programPid(), SIGHUP), 0);
+    ASSERT_EQ(kill(session.programPid(), SIGINT), 0);
+    session.sendKeys({"2", "Enter", "10", "Enter", "3", "Enter", "y", "Enter", "n", "Enter"});
+    expectTerminalGivenBack(session);
+    EXPECT_TRUE(session.waitForScreen(FEEDBACK_NOTICE_AT_THE_END)) << session.dump();
+}
 
 // One step of editing the litres reply: the keys pressed, then the reply's row and the cursor's
 // column.
