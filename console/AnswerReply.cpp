@@ -8,12 +8,8 @@ namespace davururi {
 
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n';
-}
-
 std::size_t skipBlanks(std::string_view line, std::size_t position) {
-    while (position < line.size() && isBlank(line[position])) {
+    while (position < line.size() && isReplyBlank(line[position])) {
         ++position;
     }
     return position;

@@ -26,14 +26,9 @@ constexpr std::uint64_t INT16_SPAN = 0x10000;
 constexpr std::uint64_t INT32_SPAN = 0x100000000;
 constexpr std::uint64_t INT32_LIMIT = 0x80000000;  // 2^31
 
-// The blanks skipped around a reply's value.
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n';
-}
-
 // Inside a decimal number a carriage return is ignored too.
 bool isInnerBlank(char c) {
-    return isBlank(c) || c == '\r';
+    return isReplyBlank(c) || c == '\r';
 }
 
 bool isDigit(char c) {

@@ -30,6 +30,11 @@ struct Conversion {
     static Conversion failed(ConversionFailure f) { return Conversion{std::nullopt, f}; }
 };
 
+// The blanks skipped around a reply's value: space, tab and line feed.
+constexpr bool isReplyBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
 // A number reply: a decimal number with optional sign, point, exponent and type mark, or a
 // radix number (&H, &O, &), as one binary32 value.
 Conversion<float> convertNumberReply(std::string_view line);
