@@ -82,7 +82,7 @@ class Scanner {
 
     // A reply holds one value: after it only blanks may stand.
     bool onlyBlanksLeft() {
-        skip(isBlank);
+        skip(isReplyBlank);
         return atEnd();
     }
 
@@ -301,7 +301,7 @@ NumberConversion convertRadix(Scanner& scanner) {
 
 NumberConversion convertNumberReply(std::string_view line) {
     Scanner scanner(line);
-    scanner.skip(isBlank);
+    scanner.skip(isReplyBlank);
     if (scanner.peek() == '&') {
         return convertRadix(scanner);
     }
