@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CapturedBytes.h"
+#include "GoldenScreens.h"
 #include "ScriptedKeys.h"
 #include "calculator/CalculationCycle.h"
 #include "calculator/Pause.h"
@@ -57,7 +58,7 @@ const std::string LITRES_QUESTION = "Enter number of litres used, digits only ..
 const std::string KILOMETERS_QUESTION = "Enter number of kilometers travelled ...";
 const std::string COST_QUESTION =
     "Enter total amount paid for fuel (digits only please, e.g 14.53)";
-const std::string ANOTHER_QUESTION = "Would you like to do another calculation? (y or n)";
+using golden::ANOTHER_QUESTION;
 const std::string FAREWELL = "Thank you for using this program.";
 const std::string PROGRESS_ROW = placed({{31, "Calculating..."}});
 
@@ -172,31 +173,7 @@ TEST(CalculationCycleTest, ResultsScreenAndFarewell) {
     ScriptedConsole console(replies({"2", "10", "3", "y", "n"}));
     EXPECT_TRUE(runCycles(console));
     EXPECT_EQ(screenLines(console.screen),
-              (Lines{
-                  "",
-                  "Please wait...",
-                  "",
-                  "",
-                  PROGRESS_ROW,
-                  "",
-                  "",
-                  "",
-                  "",
-                  placed({{1, "NUMBER OF KILOMETERS PER LITRE IS :"}, {60, "    5.00"}}),
-                  "",
-                  placed({{1, "NUMBER OF LITRES PER 100 KILOMETERS IS :"}, {60, "   20.00"}}),
-                  "",
-                  placed({{1, "NUMBER OF MILES PER GALLON IS :"}, {60, "   14.12"}}),
-                  "",
-                  placed({{1, "COST OF FUEL PER KILOMETER IS:"}, {62, "$ 0.30"}}),
-                  "",
-                  placed({{1, "COST OF FUEL PER MILE IS:"}, {62, "$ 0.48"}}),
-                  "",
-                  "",
-                  ANOTHER_QUESTION,
-                  "? n",
-                  FAREWELL,
-              }));
+              golden::followedBy(golden::resultsOf2Litres10Kilometers3Paid(), {"? n", FAREWELL}));
 }
 
 TEST(CalculationCycleTest, FiguresThatDoNotFitRunPastColumn67) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GoldenScreens.h"
 #include "ScriptedKeys.h"
 #include "calculator/RunDriver.h"
 #include "console/RunEnded.h"
@@ -97,19 +98,7 @@ const Lines INTRO_SCREEN{
     "U.S. version for calculating U.S. gallon results is avialble on request",
 };
 
-const Lines FEEDBACK_NOTICE{
-    "",
-    "",
-    placed({{12, "All comments and suggestions for improving the software"}}),
-    placed({{12, "and for new program ideas is invited"}}),
-    "",
-    placed({{12, "If your suggestion leads to an updated, improved version"}}),
-    placed({{12, "of this software, or if it leads to a new product, you"}}),
-    placed({{12, "will receive a complimentary copy of the software when"}}),
-    placed({{12, "it is released."}}),
-    "",
-    placed({{12, "All correspondence will be aknowledged."}}),
-};
+const Lines FEEDBACK_NOTICE = golden::feedbackNotice();
 
 const std::string FAREWELL = "Thank you for using this program.";
 

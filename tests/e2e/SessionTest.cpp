@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/GoldenScreens.h"
 #include "tests/e2e/TmuxSession.h"
 
 namespace davururi {
@@ -15,7 +16,7 @@ namespace {
 
 constexpr std::string_view TITLE = "D A V U R U R I";
 constexpr std::string_view CONFIRMATION_QUESTION = "Is this correct? (y or n)";
-constexpr std::string_view ANOTHER_QUESTION = "Would you like to do another calculation? (y or n)";
+using golden::ANOTHER_QUESTION;
 
 constexpr int LITRES_PROMPT_ROW = 2;
 constexpr int CONFIRMATION_PROMPT_ROW = 17;
@@ -27,47 +28,13 @@ const std::vector<std::string> FIRST_CALCULATION = {"2", "Enter", "10", "Enter",
                                                     "3", "Enter", "y",  "Enter"};
 
 // The closing screen, left on the terminal at the end; the shell's next output comes below it.
-const std::vector<std::string> FEEDBACK_NOTICE_AT_THE_END = {
-    "",
-    "",
-    placed({{12, "All comments and suggestions for improving the software"}}),
-    placed({{12, "and for new program ideas is invited"}}),
-    "",
-    placed({{12, "If your suggestion leads to an updated, improved version"}}),
-    placed({{12, "of this software, or if it leads to a new product, you"}}),
-    placed({{12, "will receive a complimentary copy of the software when"}}),
-    placed({{12, "it is released."}}),
-    "",
-    placed({{12, "All correspondence will be aknowledged."}}),
-    std::string(TmuxSession::NEXT_OUTPUT),
-};
+const std::vector<std::string> FEEDBACK_NOTICE_AT_THE_END =
+    golden::followedBy(golden::feedbackNotice(), {std::string(TmuxSession::NEXT_OUTPUT)});
 
 // The figures of 2 litres, 10 kilometers and a cost of 3, awaiting the answer to the
 // another-calculation question.
-const std::vector<std::string> RESULTS_SCREEN = {
-    "",
-    "Please wait...",
-    "",
-    "",
-    placed({{31, "Calculating..."}}),
-    "",
-    "",
-    "",
-    "",
-    placed({{1, "NUMBER OF KILOMETERS PER LITRE IS :"}, {60, "    5.00"}}),
-    "",
-    placed({{1, "NUMBER OF LITRES PER 100 KILOMETERS IS :"}, {60, "   20.00"}}),
-    "",
-    placed({{1, "NUMBER OF MILES PER GALLON IS :"}, {60, "   14.12"}}),
-    "",
-    placed({{1, "COST OF FUEL PER KILOMETER IS:"}, {62, "$ 0.30"}}),
-    "",
-    placed({{1, "COST OF FUEL PER MILE IS:"}, {62, "$ 0.48"}}),
-    "",
-    "",
-    std::string(ANOTHER_QUESTION),
-    "?",
-};
+const std::vector<std::string> RESULTS_SCREEN =
+    golden::followedBy(golden::resultsOf2Litres10Kilometers3Paid(), {"?"});
 
 // The program has the terminal in raw mode once it has drawn anything; keys typed before that
 // would go through the terminal's own line editing.
