@@ -21,20 +21,18 @@ int findTerminal(bool inputIsConsole, bool outputIsConsole, int& ownFd) {
     return ownFd;
 }
 
+}  // namespace
+
 // A closed standard descriptor would be taken by the next open (/dev/tty), mixing the screen
 // into what should be standard output: each is opened on /dev/null first.
-bool openStandardDescriptors() {
+Console::StandardDescriptors::StandardDescriptors() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) == -1) ::open("/dev/null", O_RDWR);
     }
-    return true;
 }
 
-}  // namespace
-
 Console::Console()
-    : standardDescriptorsOpen_(openStandardDescriptors()),
-      inputIsConsole_(isatty(STDIN_FILENO) == 1),
+    : inputIsConsole_(isatty(STDIN_FILENO) == 1),
       outputIsConsole_(isatty(STDOUT_FILENO) == 1),
       outputSink_(STDOUT_FILENO) {
     // Output to a pipe whose reader has gone is lost, and the run goes on.

@@ -31,7 +31,10 @@ class Console {
   private:
     void onEvent(TerminalEvent event);
 
-    bool standardDescriptorsOpen_;
+    // Opens closed standard descriptors before anything else is opened or asked about.
+    struct StandardDescriptors {
+        StandardDescriptors();
+    } standardDescriptors_;
     bool inputIsConsole_;
     bool outputIsConsole_;
     int ownTerminalFd_ = -1;  // /dev/tty, when it was opened here
