@@ -1,11 +1,11 @@
 // Davururi: a fuel-economy calculator for text terminals. Command-line arguments are ignored,
 // and every ending exits with status 0.
 #include "calculator/RunDriver.h"
-#include "console/Console.h"
-#include "console/RunEnded.h"
+#include "reply/RunEnded.h"
+#include "terminal/PosixConsole.h"
 
 int main() {
-    davururi::Console console;
+    davururi::PosixConsole console;
     try {
         davururi::RunDriver driver(console.writer(), console.reader(), console.sleeper());
         driver.run();

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "console/NumericPicture.h"
+#include "numbers/NumericPicture.h"
 
 namespace davururi {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/ReplyConversion.h"
+#include "reply/ReplyConversion.h"
 
 namespace {
 

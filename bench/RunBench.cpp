@@ -20,14 +20,15 @@
 #include <thread>
 
 #include "calculator/RunDriver.h"
-#include "console/ConsoleWriter.h"
-#include "console/Display.h"
-#include "console/RedirectedInput.h"
-#include "console/ReplyReader.h"
-#include "console/RunEnded.h"
-#include "console/Screen.h"
-#include "console/Sleeper.h"
-#include "console/StandardOutput.h"
+#include "keys/RedirectedInput.h"
+#include "reply/ReplyReader.h"
+#include "reply/RunEnded.h"
+#include "screen/ConsoleWriter.h"
+#include "screen/RedirectedOutput.h"
+#include "screen/Screen.h"
+#include "screen/ScreenObserver.h"
+#include "screen/Sleeper.h"
+#include "support/MemoryBytes.h"
 
 namespace {
 
@@ -136,10 +137,10 @@ class RedirectedRun {
     }
 
   private:
-    NoDisplay display_;
+    NoScreenObserver display_;
     Screen screen_{display_};
     NullSink sink_;
-    StandardOutput output_{sink_};
+    RedirectedOutput output_{sink_};
     ConsoleWriter writer_{screen_, &output_};
     MemoryBytes input_;
     RedirectedInput keys_{input_};

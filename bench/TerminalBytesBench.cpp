@@ -14,14 +14,14 @@
 #include <string_view>
 #include <vector>
 
-#include "console/ConsoleWriter.h"
-#include "console/Key.h"
-#include "console/KeySource.h"
-#include "console/ReplyEditor.h"
-#include "console/ReplyReader.h"
-#include "console/Screen.h"
-#include "console/Sleeper.h"
-#include "console/TerminalDisplay.h"
+#include "keys/Key.h"
+#include "keys/KeySource.h"
+#include "render/TerminalRenderer.h"
+#include "reply/ReplyEditor.h"
+#include "reply/ReplyReader.h"
+#include "screen/ConsoleWriter.h"
+#include "screen/Screen.h"
+#include "screen/Sleeper.h"
 
 namespace davururi {
 namespace {
@@ -51,7 +51,7 @@ struct TerminalConsole {
 
     NullTerminal terminal;
     std::atomic<int> exitRow{0};
-    TerminalDisplay display{terminal, FULL_TERMINAL, /*linuxConsole=*/false, exitRow};
+    TerminalRenderer display{terminal, FULL_TERMINAL, /*linuxConsole=*/false, exitRow};
     Screen screen{display};
     ConsoleWriter writer{screen};
 };
@@ -59,7 +59,7 @@ struct TerminalConsole {
 // The bytes, writes and time of one change, from start() to the first stop().
 class Probe {
   public:
-    explicit Probe(const TerminalDisplay& display) : display_(display) {}
+    explicit Probe(const TerminalRenderer& display) : display_(display) {}
 
     void start() {
         bytes_ = display_.bytesSent();
@@ -80,7 +80,7 @@ class Probe {
     double seconds() const { return std::chrono::duration<double>(elapsed_).count(); }
 
   private:
-    const TerminalDisplay& display_;
+    const TerminalRenderer& display_;
     std::size_t bytes_ = 0;
     std::size_t writes_ = 0;
     bool running_ = false;

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "calculator/FuelFigures.h"
-#include "console/ConsoleWriter.h"
-#include "console/NumericPicture.h"
-#include "console/ReplyReader.h"
-#include "console/Sleeper.h"
+#include "numbers/NumericPicture.h"
+#include "reply/ReplyReader.h"
+#include "screen/ConsoleWriter.h"
+#include "screen/Sleeper.h"
 
 namespace davururi {
 

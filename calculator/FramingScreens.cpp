@@ -1,7 +1,7 @@
 #include "calculator/FramingScreens.h"
 
 #include "calculator/Pause.h"
-#include "console/Screen.h"
+#include "screen/Screen.h"
 
 namespace davururi {
 

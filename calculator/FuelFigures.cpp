@@ -1,6 +1,6 @@
 #include "calculator/FuelFigures.h"
 
-#include "console/Extended.h"
+#include "numbers/Extended.h"
 
 namespace davururi {
 

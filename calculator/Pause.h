@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "console/Sleeper.h"
+#include "screen/Sleeper.h"
 
 namespace davururi {
 

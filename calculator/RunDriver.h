@@ -1,9 +1,9 @@
 #pragma once
 
 #include "calculator/CalculationCycle.h"
-#include "console/ConsoleWriter.h"
-#include "console/ReplyReader.h"
-#include "console/Sleeper.h"
+#include "reply/ReplyReader.h"
+#include "screen/ConsoleWriter.h"
+#include "screen/Sleeper.h"
 
 namespace davururi {
 

@@ -19,17 +19,17 @@
 #include <string_view>
 #include <vector>
 
-#include "console/ConsoleWriter.h"
-#include "console/Display.h"
-#include "console/Key.h"
-#include "console/KeyDecoder.h"
-#include "console/KeySource.h"
-#include "console/ReplyEditor.h"
-#include "console/ReplyReader.h"
-#include "console/RunEnded.h"
-#include "console/Screen.h"
-#include "console/Sleeper.h"
-#include "console/StandardOutput.h"
+#include "keys/Key.h"
+#include "keys/KeyDecoder.h"
+#include "keys/KeySource.h"
+#include "reply/ReplyEditor.h"
+#include "reply/ReplyReader.h"
+#include "reply/RunEnded.h"
+#include "screen/ConsoleWriter.h"
+#include "screen/RedirectedOutput.h"
+#include "screen/Screen.h"
+#include "screen/ScreenObserver.h"
+#include "screen/Sleeper.h"
 
 namespace {
 
@@ -157,10 +157,10 @@ struct Session {
     }
 
     std::uint8_t options;
-    davururi::NoDisplay display;
+    davururi::NoScreenObserver display;
     davururi::Screen screen{display};
     DiscardedOutput discarded;
-    davururi::StandardOutput output{discarded};
+    davururi::RedirectedOutput output{discarded};
     davururi::ConsoleWriter writer;
     DecodedKeys keys;
     davururi::NoSleep sleeper;

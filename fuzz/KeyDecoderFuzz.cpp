@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "console/Key.h"
-#include "console/KeyDecoder.h"
+#include "keys/Key.h"
+#include "keys/KeyDecoder.h"
 
 namespace {
 

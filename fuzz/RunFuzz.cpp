@@ -10,15 +10,16 @@
 #include <string_view>
 
 #include "calculator/RunDriver.h"
-#include "console/ConsoleWriter.h"
-#include "console/Display.h"
-#include "console/Key.h"
-#include "console/RedirectedInput.h"
-#include "console/ReplyReader.h"
-#include "console/RunEnded.h"
-#include "console/Screen.h"
-#include "console/Sleeper.h"
-#include "console/StandardOutput.h"
+#include "keys/Key.h"
+#include "keys/RedirectedInput.h"
+#include "reply/ReplyReader.h"
+#include "reply/RunEnded.h"
+#include "screen/ConsoleWriter.h"
+#include "screen/RedirectedOutput.h"
+#include "screen/Screen.h"
+#include "screen/ScreenObserver.h"
+#include "screen/Sleeper.h"
+#include "support/MemoryBytes.h"
 
 namespace {
 
@@ -63,10 +64,10 @@ struct RedirectedRun {
         }
     }
 
-    davururi::NoDisplay display;
+    davururi::NoScreenObserver display;
     davururi::Screen screen{display};
     CapturedOutput captured;
-    davururi::StandardOutput output{captured};
+    davururi::RedirectedOutput output{captured};
     davururi::ConsoleWriter writer{screen, &output};
     davururi::MemoryBytes bytes;
     davururi::RedirectedInput keys{bytes};

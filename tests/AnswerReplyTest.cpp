@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "console/ReplyConversion.h"
+#include "reply/ReplyConversion.h"
 
 namespace davururi {
 namespace {

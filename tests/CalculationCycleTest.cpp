@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "CapturedBytes.h"
-#include "GoldenScreens.h"
-#include "ScriptedKeys.h"
 #include "calculator/CalculationCycle.h"
 #include "calculator/Pause.h"
-#include "console/RunEnded.h"
-#include "console/StandardOutput.h"
+#include "reply/RunEnded.h"
+#include "screen/RedirectedOutput.h"
+#include "support/CapturedBytes.h"
+#include "support/GoldenScreens.h"
+#include "support/ScriptedKeys.h"
 
 namespace davururi {
 namespace {
@@ -90,7 +90,7 @@ TEST(CalculationCycleTest, EntryScreenAndEchoBlock) {
 // The texts keep their trailing blanks: a redirected standard output shows them.
 TEST(CalculationCycleTest, EchoBlockTextsKeepTheirTrailingBlanks) {
     testing::CapturedBytes transcript;
-    StandardOutput output(transcript);
+    RedirectedOutput output(transcript);
     ScriptedConsole console(replies({"2", "10", "3"}));
     ConsoleWriter redirected(console.screen, &output);
     ReplyReader reader(redirected, console.keys, console.readerSleeper,

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "CapturedBytes.h"
-#include "console/ConsoleWriter.h"
+#include "screen/ConsoleWriter.h"
+#include "support/CapturedBytes.h"
 
 namespace davururi {
 namespace {
 
 // The writer on the screen model, with nothing behind it.
 struct WriterFixture : ::testing::Test {
-    NoDisplay display;
+    NoScreenObserver display;
     Screen screen{display};
     ConsoleWriter writer{screen};
 
@@ -161,10 +161,10 @@ TEST_F(WriterFixture, OutputLeavesTheCursorHidden) {
 }
 
 struct RedirectedWriterFixture : ::testing::Test {
-    NoDisplay display;
+    NoScreenObserver display;
     Screen screen{display};
     testing::CapturedBytes captured;
-    StandardOutput output{captured};
+    RedirectedOutput output{captured};
     ConsoleWriter writer{screen, &output};
 };
 

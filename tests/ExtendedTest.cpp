@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
-#include "console/Extended.h"
-#include "console/PowersOfTen.h"
-#include "console/SoftExtended.h"
+#include "numbers/Extended.h"
+#include "numbers/PowersOfTen.h"
+#include "numbers/SoftExtended.h"
 
 namespace davururi {
 namespace {

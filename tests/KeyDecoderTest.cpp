@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Cp437.h"
-#include "console/KeyDecoder.h"
+#include "keys/Cp437.h"
+#include "keys/KeyDecoder.h"
 
 namespace davururi {
 

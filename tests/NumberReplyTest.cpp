@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "console/ReplyConversion.h"
+#include "reply/ReplyConversion.h"
 
 namespace davururi {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/NumericPicture.h"
+#include "numbers/NumericPicture.h"
 
 namespace davururi {
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "ScriptedKeys.h"
 #include "calculator/CalculationCycle.h"
 #include "calculator/FramingScreens.h"
 #include "calculator/Pause.h"
+#include "support/ScriptedKeys.h"
 
 namespace davururi {
 namespace {

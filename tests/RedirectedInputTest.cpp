@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "CapturedBytes.h"
-#include "console/RedirectedInput.h"
-#include "console/ReplyReader.h"
-#include "console/RunEnded.h"
+#include "keys/RedirectedInput.h"
+#include "reply/ReplyReader.h"
+#include "reply/RunEnded.h"
+#include "support/CapturedBytes.h"
+#include "support/MemoryBytes.h"
 
 namespace davururi {
 namespace {
@@ -37,10 +38,10 @@ TEST(RedirectedInput, LineFeedEndsAReplyUnlessItFollowsACarriageReturn) {
 }
 
 std::string readReplies(std::string input, int numbers, std::vector<float>& values) {
-    NoDisplay display;
+    NoScreenObserver display;
     Screen screen(display);
     testing::CapturedBytes transcript;
-    StandardOutput output(transcript);
+    RedirectedOutput output(transcript);
     ConsoleWriter writer(screen, &output);
     MemoryBytes source(std::move(input));
     RedirectedInput keys(source);

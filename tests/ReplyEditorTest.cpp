@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "KeyScript.h"
-#include "console/ReplyEditor.h"
+#include "reply/ReplyEditor.h"
+#include "support/KeyScript.h"
 
 namespace davururi {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <bit>
 
-#include "CapturedBytes.h"
-#include "KeyScript.h"
-#include "console/ReplyReader.h"
-#include "console/RunEnded.h"
+#include "reply/ReplyReader.h"
+#include "reply/RunEnded.h"
+#include "support/CapturedBytes.h"
+#include "support/KeyScript.h"
 
 namespace davururi {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using namespace testing;
 
 // Counts what reaches the display: the bell, and the writes of the echo.
-struct CountingDisplay final : Display {
+struct CountingDisplay final : ScreenObserver {
     int bells = 0;
     int flushes = 0;
     void cellChanged(int, int, std::uint8_t) override {}
@@ -29,7 +29,7 @@ struct ReaderFixture : ::testing::Test {
     CountingDisplay display;
     Screen screen{display};
     testing::CapturedBytes captured;
-    StandardOutput output{captured};
+    RedirectedOutput output{captured};
     std::unique_ptr<ConsoleWriter> writer;
     std::unique_ptr<KeyScript> keys;
     NoSleep sleeper;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "GoldenScreens.h"
-#include "ScriptedKeys.h"
 #include "calculator/RunDriver.h"
-#include "console/RunEnded.h"
+#include "reply/RunEnded.h"
+#include "support/GoldenScreens.h"
+#include "support/ScriptedKeys.h"
 
 namespace davururi {
 namespace {
@@ -25,7 +25,7 @@ using Lines = std::vector<std::string>;
 
 // Mirrors the screen and keeps the text area as it stood at each clear, so that every screen
 // of a run can be looked at after it is gone.
-class ClearedScreens final : public Display {
+class ClearedScreens final : public ScreenObserver {
   public:
     ClearedScreens() { rows_.fill(std::string(SCREEN_WIDTH, ' ')); }
 

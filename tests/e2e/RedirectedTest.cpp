@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "TmuxSession.h"
 #include "calculator/FramingScreens.h"
-#include "tests/e2e/TmuxSession.h"
 
 namespace davururi {
 

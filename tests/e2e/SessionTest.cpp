@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/GoldenScreens.h"
-#include "tests/e2e/TmuxSession.h"
+#include "TmuxSession.h"
+#include "support/GoldenScreens.h"
 
 namespace davururi {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/TmuxSession.h"
+#include "TmuxSession.h"
 
 namespace davururi {
 

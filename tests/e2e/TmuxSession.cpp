@@ -1,4 +1,4 @@
-#include "tests/e2e/TmuxSession.h"
+#include "TmuxSession.h"
 
 #include <fcntl.h>
 #include <poll.h>

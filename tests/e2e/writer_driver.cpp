@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/Console.h"
-#include "console/RunEnded.h"
+#include "reply/RunEnded.h"
+#include "terminal/PosixConsole.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void drawPicture(davururi::ConsoleWriter& writer) {
 }  // namespace
 
 int main() {
-    davururi::Console console;
+    davururi::PosixConsole console;
     try {
         drawPicture(console.writer());
         console.reader().readAnswer();

@@ -1,0 +1,49 @@
+#include "render/TerminalRestore.h"
+
+#include <string_view>
+
+namespace davururi {
+
+namespace {
+
+// Appends without allocating, for the signal handlers.
+struct FixedBuffer {
+    char* data;
+    std::size_t capacity;
+    std::size_t length = 0;
+
+    void append(std::string_view s) {
+        for (const char c : s) {
+            if (length < capacity) data[length++] = c;
+        }
+    }
+    void appendNumber(int n) {
+        char digits[12];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n > 0 && count < 12);
+        while (count > 0) append(std::string_view(&digits[--count], 1));
+    }
+};
+
+}  // namespace
+
+// A negative `exitRow` is the terminal's last row, where a line end is added.
+std::size_t composeTerminalRestore(char* buffer, std::size_t capacity, bool linuxConsole,
+                                   int exitRow) {
+    FixedBuffer out{buffer, capacity};
+    out.append("\x1b[r\x1b[?7h");
+    out.append(linuxConsole ? "\x1b[?0c" : "\x1b[0 q");
+    out.append("\x1b[?25h");  // cursor shown
+    if (exitRow != 0) {
+        out.append("\x1b[");
+        out.appendNumber(exitRow > 0 ? exitRow : -exitRow);
+        out.append(";1H");
+        if (exitRow < 0) out.append("\r\n");
+    }
+    return out.length;
+}
+
+}  // namespace davururi

@@ -1,0 +1,62 @@
+#include "reply/ReplyEcho.h"
+
+#include <algorithm>
+
+namespace davururi {
+
+void ReplyEcho::moveLeftTo(std::size_t index) {
+    for (; cursorIndex_ > index; --cursorIndex_) screen_->moveCursorLeft();
+    wrappedForCursor_ = false;
+}
+
+// Writes the line's characters from the cursor up to `to`; past the end of the line, blanks.
+void ReplyEcho::writeFrom(const std::string& line, std::size_t to) {
+    for (; cursorIndex_ < to; ++cursorIndex_) {
+        const auto code =
+            cursorIndex_ < line.size() ? static_cast<std::uint8_t>(line[cursorIndex_]) : BLANK;
+        screen_->writeChar(code);
+    }
+    wrappedForCursor_ = false;
+}
+
+void ReplyEcho::show(const std::string& line, std::size_t shownLength, EditChange change,
+                     std::size_t position) {
+    if (screen_ == nullptr) return;
+    Screen::Batch batch(*screen_);
+    if (change.rewriteFrom != EditChange::NO_REWRITE) {
+        moveLeftTo(change.rewriteFrom);
+        writeFrom(line, std::max(line.size(), shownLength));
+    }
+    if (position < cursorIndex_) {
+        moveLeftTo(position);
+    } else {
+        writeFrom(line, position);  // moving right rewrites the cells passed over
+    }
+}
+
+void ReplyEcho::showCursor(CursorShape shape) {
+    if (screen_ == nullptr) return;
+    Screen::Batch batch(*screen_);
+    if (screen_->cursorColumn() == DEFERRED_WRAP_COLUMN) {
+        screen_->endLine();
+        wrappedForCursor_ = true;
+    }
+    screen_->setCursorShape(shape);
+}
+
+void ReplyEcho::moveToEnd(const std::string& line) {
+    if (screen_ == nullptr || cursorIndex_ >= line.size()) return;
+    Screen::Batch batch(*screen_);
+    writeFrom(line, line.size());
+}
+
+void ReplyEcho::endLine() {
+    if (screen_ == nullptr) return;
+    // A cursor already shown in column 1 below a reply that ended in column 80 has made
+    // the line end; a second one would leave an empty row.
+    if (!wrappedForCursor_) screen_->endLine();
+    wrappedForCursor_ = false;
+    cursorIndex_ = 0;
+}
+
+}  // namespace davururi

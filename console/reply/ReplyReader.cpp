@@ -1,0 +1,142 @@
+#include "reply/ReplyReader.h"
+
+#include <chrono>
+
+#include "reply/ReplyConversion.h"
+#include "reply/ReplyEditor.h"
+#include "reply/RunEnded.h"
+
+namespace davururi {
+
+namespace {
+
+constexpr std::string_view PROMPT = "? ";
+constexpr std::string_view REDO_MESSAGE = "Redo from start";
+constexpr std::string_view BREAK_MESSAGE = "*Break*";
+constexpr std::string_view RETURN_MESSAGE = "Hit any key to return to system";
+constexpr std::string_view END_OF_INPUT_REPORT =
+    "Input past end of file in module VORTELAN at address ";
+// The report names a code address; this program has no such thing, so the address is fixed.
+constexpr std::string_view END_OF_INPUT_ADDRESS = "0000:0000";
+// The short idle delay after a break before a key is awaited: an idle loop of its own
+// (200 x 1000 passes, not the calculator's pause), taken as half a second so that a key still
+// held down is discarded rather than taken as the answer.
+constexpr std::chrono::microseconds BREAK_DELAY{500'000};
+// Characters that arrive while further keys are waiting are placed at most this many at a time.
+constexpr std::size_t WAITING_GROUP_SIZE = 16;
+
+}  // namespace
+
+ReplyReader::ReplyReader(ConsoleWriter& writer, KeySource& keys, Sleeper& sleeper,
+                         ReplyReaderSetup setup)
+    : writer_(writer), keys_(keys), sleeper_(sleeper), setup_(setup) {}
+
+template <typename Convert>
+auto ReplyReader::readConverted(Convert convert) {
+    for (;;) {
+        auto converted = convert(readLine());
+        if (converted.ok()) return *std::move(converted.value);
+        writer_.endLine();
+        if (const char* message = failureMessage(converted.failure)) writer_.writeTextLine(message);
+        writer_.writeTextLine(REDO_MESSAGE);
+    }
+}
+
+float ReplyReader::readNumber() {
+    return readConverted(convertNumberReply);
+}
+
+std::string ReplyReader::readAnswer() {
+    return readConverted(convertAnswerReply);
+}
+
+std::string ReplyReader::readLine() {
+    writer_.writeChars(PROMPT);
+    ReplyEditor editor;
+    ReplyEcho echo(setup_.echoScreen);
+    std::size_t shownLength = 0;
+    std::string group;
+
+    auto show = [&](EditChange change) {
+        echo.show(editor.line(), shownLength, change, editor.position());
+        shownLength = editor.line().size();
+        if (change.beep) writer_.beep();
+    };
+    auto placeGroup = [&] {
+        if (group.empty()) return;
+        show(editor.place(group));
+        group.clear();
+    };
+
+    for (;;) {
+        if (!keys_.keyWaiting()) {
+            placeGroup();
+            echo.showCursor(editor.insertMode() ? CursorShape::LowerHalfBlock
+                                                : CursorShape::Underline);
+        }
+        const std::optional<Key> key = keys_.readKey();
+        if (!key) {
+            placeGroup();
+            inputEnded(editor.line(), echo);
+        }
+        const EditAction action = editActionFor(*key);
+        if (action == EditAction::Drop) continue;
+        if (action == EditAction::TypeCharacter) {
+            group.push_back(static_cast<char>(key->code));
+            if (group.size() == WAITING_GROUP_SIZE || !keys_.keyWaiting()) placeGroup();
+            continue;
+        }
+        placeGroup();
+        switch (action) {
+            case EditAction::Enter:
+                acceptLine(editor.line(), echo);
+                return editor.line();
+            case EditAction::Break:
+                breakRun(editor.line(), echo);
+            case EditAction::SwitchFunctionKeyLine:
+                writer_.toggleFunctionKeyLine();
+                break;
+            default:
+                show(editor.apply(action));
+        }
+    }
+}
+
+// Standard output receives the prompt, the reply and the line end as one line; the echo's own
+// line end goes to the screen.
+void ReplyReader::acceptLine(const std::string& line, ReplyEcho& echo) {
+    echo.moveToEnd(line);
+    if (writer_.outputRedirected()) {
+        writer_.writeChars(line);
+        writer_.endLine();
+    }
+    echo.endLine();
+}
+
+void ReplyReader::breakRun(const std::string& line, ReplyEcho& echo) {
+    keys_.discardWaiting();
+    echo.moveToEnd(line);
+    // A redirected standard output has not seen the reply yet; "*Break*" follows it there too.
+    if (writer_.outputRedirected()) writer_.writeChars(line);
+    writer_.writeChars(BREAK_MESSAGE);
+    if (setup_.bothConsole) {
+        writer_.endLine();
+        writer_.writeChars(RETURN_MESSAGE);
+        sleeper_.sleepFor(BREAK_DELAY);
+        keys_.discardWaiting();
+        keys_.readKey();
+        writer_.endLine();
+    }
+    throw RunEnded();
+}
+
+void ReplyReader::inputEnded(const std::string& line, ReplyEcho& echo) {
+    echo.moveToEnd(line);
+    writer_.endLine();
+    writer_.writeChars(END_OF_INPUT_REPORT);
+    writer_.writeChars(END_OF_INPUT_ADDRESS);
+    writer_.endLine();
+    throw RunEnded();
+}
+
+}  // namespace davururi

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "numbers/NumericPicture.h"
+#include "screen/FunctionKeyLine.h"
+#include "screen/RedirectedOutput.h"
+#include "screen/Screen.h"
+
+namespace davururi {
+
+// Puts everything the program shows: on the console screen, or as bytes on a redirected
+// standard output. Every operation has its whole effect when it returns.
+class ConsoleWriter {
+  public:
+    // With a RedirectedOutput, ordinary output goes to it; clears and cursor operations still
+    // reach the screen.
+    explicit ConsoleWriter(Screen& screen, RedirectedOutput* redirectedOutput = nullptr);
+
+    void clearScreen();
+    void writeText(std::string_view text);
+    void writeTextLine(std::string_view text);
+    void endLine();
+    void tab(std::int16_t n);
+    std::string formatNumber(const NumericPicture& picture, float value) const;
+    void writeNumberLine(const NumericPicture& picture, float value);
+    void writeChar(std::uint8_t code);
+    // Characters one by one as writeChar writes them (no fit rule), as one operation.
+    void writeChars(std::string_view text);
+    // The column the next character goes to: the screen's, or the output column when
+    // standard output is redirected.
+    int column() const;
+    void moveCursorLeft();
+    void placeCursor(int row, int column);
+    void setCursorShape(CursorShape shape);
+    void blankBottomRow();
+    void beep();
+
+    // Ctrl-T: switches the function-key line and redraws row 25.
+    void toggleFunctionKeyLine();
+    bool functionKeyLineOn() const { return functionKeys_.on; }
+
+    bool outputRedirected() const { return output_ != nullptr; }
+
+  private:
+    // One operation: the screen's changes and the standard output's bytes are each sent once,
+    // when the outermost operation ends.
+    class Operation {
+      public:
+        explicit Operation(ConsoleWriter& writer) : writer_(writer), batch_(writer.screen_) {
+            ++writer_.depth_;
+        }
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+
+      private:
+        ConsoleWriter& writer_;
+        Screen::Batch batch_;
+    };
+
+    void putChar(std::uint8_t code);
+    void breakLine();
+
+    Screen& screen_;
+    RedirectedOutput* output_;
+    FunctionKeyLine functionKeys_;
+    int depth_ = 0;
+};
+
+}  // namespace davururi

@@ -1,0 +1,61 @@
+#include "terminal/EventLoop.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace davururi {
+
+EventLoop::EventLoop(int eventFd, std::function<void(TerminalEvent)> onEvent)
+    : eventFd_(eventFd), onEvent_(std::move(onEvent)) {}
+
+// Events that arrived together are served once each: a burst of resizes is one redraw, and a
+// continue (which redraws anyway) makes a resize beside it needless.
+void EventLoop::serveEvents() {
+    char events[64];
+    bool resized = false;
+    bool continued = false;
+    ssize_t count;
+    while ((count = ::read(eventFd_, events, sizeof events)) > 0) {
+        for (ssize_t i = 0; i < count; ++i) {
+            resized |= events[i] == static_cast<char>(TerminalEvent::Resized);
+            continued |= events[i] == static_cast<char>(TerminalEvent::Continued);
+        }
+    }
+    if (continued) {
+        onEvent_(TerminalEvent::Continued);
+    } else if (resized) {
+        onEvent_(TerminalEvent::Resized);
+    }
+}
+
+bool EventLoop::wait(int fd, std::optional<std::chrono::steady_clock::time_point> deadline) {
+    using namespace std::chrono;
+    for (;;) {
+        timespec remaining{};
+        if (deadline) {
+            const auto left = std::max(nanoseconds(0), *deadline - steady_clock::now());
+            remaining.tv_sec = static_cast<time_t>(duration_cast<seconds>(left).count());
+            remaining.tv_nsec = static_cast<long>((left % seconds(1)).count());
+        }
+        pollfd fds[2] = {{fd, POLLIN, 0}, {eventFd_, POLLIN, 0}};
+        const int ready = ppoll(fds, 2, deadline ? &remaining : nullptr, nullptr);
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready > 0 && (fds[1].revents & POLLIN)) serveEvents();
+        // A closed or failed input counts as readable: its read reports the end.
+        if (ready > 0 && fds[0].revents != 0) return true;
+        if (deadline && steady_clock::now() >= *deadline) return false;
+    }
+}
+
+bool EventLoop::waitReadable(int fd, std::optional<std::chrono::microseconds> timeout) {
+    if (!timeout) return wait(fd, std::nullopt);
+    return wait(fd, std::chrono::steady_clock::now() + *timeout);
+}
+
+void EventLoop::sleepFor(std::chrono::microseconds duration) {
+    wait(-1, std::chrono::steady_clock::now() + duration);
+}
+
+}  // namespace davururi

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "keys/RedirectedInput.h"
+#include "render/KeyboardBytes.h"
+#include "render/TerminalRenderer.h"
+#include "reply/ReplyReader.h"
+#include "screen/ConsoleWriter.h"
+#include "terminal/EventLoop.h"
+#include "terminal/FileDescriptor.h"
+#include "terminal/TerminalModes.h"
+
+namespace davururi {
+
+// The console of one run, put together once at start: whether standard input and standard
+// output are each the console, the terminal the screen is shown on (the controlling terminal
+// when a side is redirected, or none), the keyboard or redirected input, and the writer and
+// reader on top of them.
+class PosixConsole {
+  public:
+    PosixConsole();
+    ~PosixConsole();
+    PosixConsole(const PosixConsole&) = delete;
+    PosixConsole& operator=(const PosixConsole&) = delete;
+
+    ConsoleWriter& writer() { return *writer_; }
+    ReplyReader& reader() { return *reader_; }
+    Sleeper& sleeper() { return *loop_; }
+
+  private:
+    void onEvent(TerminalEvent event);
+
+    // Opens closed standard descriptors before anything else is opened or asked about.
+    struct StandardDescriptors {
+        StandardDescriptors();
+    } standardDescriptors_;
+    bool inputIsConsole_;
+    bool outputIsConsole_;
+    int ownTerminalFd_ = -1;  // /dev/tty, when it was opened here
+    std::optional<FileDescriptorSink> terminalSink_;
+    std::optional<TerminalModes> terminal_;
+    std::unique_ptr<ScreenObserver> display_;
+    TerminalRenderer* renderer_ = nullptr;
+    std::unique_ptr<EventLoop> loop_;
+    std::unique_ptr<Screen> screen_;
+    FileDescriptorSink outputSink_;
+    std::optional<RedirectedOutput> output_;
+    std::unique_ptr<ConsoleWriter> writer_;
+    std::unique_ptr<KeyboardBytes> keyboard_;
+    std::unique_ptr<ByteSource> inputBytes_;
+    std::unique_ptr<KeySource> keys_;
+    std::unique_ptr<ReplyReader> reader_;
+};
+
+}  // namespace davururi

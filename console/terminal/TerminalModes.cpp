@@ -1,0 +1,214 @@
+#include "terminal/TerminalModes.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#ifdef __linux__
+#include <linux/kd.h>
+#endif
+
+#include "render/TerminalRestore.h"
+#include "terminal/FileDescriptor.h"
+#include "terminal/TerminalEvent.h"
+
+namespace davururi {
+
+namespace {
+
+// The one global of the program: the signal handlers must be able to give the terminal back.
+struct RestoreHook {
+    int displayFd = -1;
+    int keyboardFd = -1;  // -1 when the terminal is used only to show the screen
+    bool linuxConsole = false;
+    termios saved{};
+    std::atomic<int> exitRow{0};
+    std::atomic<bool> taken{false};
+    int events[2] = {-1, -1};
+};
+RestoreHook hook;
+
+// Every signal whose default ends the process, so that the terminal is given back first.
+constexpr int FATAL_SIGNALS[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGSEGV, SIGABRT,
+                                 SIGBUS,  SIGFPE,  SIGILL,    SIGUSR1, SIGUSR2, SIGALRM,
+                                 SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
+
+// Sends the restore bytes without ever blocking: a terminal that takes no output (stopped by
+// flow control, a stalled link) must not keep a signal from ending the process.
+void writeRestoreBytes(const char* bytes, std::size_t length) {
+    const int flags = fcntl(hook.displayFd, F_GETFL);
+    if (flags < 0) return;
+    fcntl(hook.displayFd, F_SETFL, flags | O_NONBLOCK);
+    writeAll(hook.displayFd, bytes, length);
+    fcntl(hook.displayFd, F_SETFL, flags);
+}
+
+// Async-signal-safe: tcsetattr, tcflow, fcntl and write only.
+void restoreTerminal() {
+    if (!hook.taken.exchange(false)) return;
+    if (hook.keyboardFd >= 0) {
+        // TCSAFLUSH drops keys still queued, such as the rest of an arrow key's sequence, so
+        // that they do not spill into the shell.
+        tcsetattr(hook.keyboardFd, TCSAFLUSH, &hook.saved);
+    } else {
+        tcflow(hook.displayFd, TCOON);  // output stopped with Ctrl-S would hold the restore
+    }
+    char buffer[TERMINAL_RESTORE_CAPACITY];
+    const std::size_t length =
+        composeTerminalRestore(buffer, sizeof buffer, hook.linuxConsole, hook.exitRow.load());
+    writeRestoreBytes(buffer, length);
+}
+
+void notify(TerminalEvent event) {
+    const char c = static_cast<char>(event);
+    [[maybe_unused]] const ssize_t ignored = ::write(hook.events[1], &c, 1);
+}
+
+void enterRawMode() {
+    termios raw = hook.saved;
+    cfmakeraw(&raw);  // no echo, no line editing, no signal keys, no flow control, 8 bits
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    // TCSANOW keeps keys typed before the program started: they are the first reply's.
+    tcsetattr(hook.keyboardFd, TCSANOW, &raw);
+}
+
+void install(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+}
+
+void onFatalSignal(int signal) {
+    const int savedErrno = errno;
+    restoreTerminal();
+    // Then die as the signal's default would: it is delivered again once the handler returns.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    errno = savedErrno;
+}
+
+void onStop(int) {
+    const int savedErrno = errno;
+    restoreTerminal();
+    // The default stop, so that the kernel's rules hold (an orphaned process group is not
+    // stopped). Whether stopped and continued or not stopped at all, the loop then takes the
+    // terminal back.
+    std::signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    std::raise(SIGTSTP);
+    install(SIGTSTP, onStop);
+    notify(TerminalEvent::Continued);
+    errno = savedErrno;
+}
+
+void onContinue(int) {
+    const int savedErrno = errno;
+    notify(TerminalEvent::Continued);
+    errno = savedErrno;
+}
+
+void onResize(int) {
+    const int savedErrno = errno;
+    notify(TerminalEvent::Resized);
+    errno = savedErrno;
+}
+
+// A signal ignored when the program started (nohup, a background job of a script) stays
+// ignored.
+void installUnlessIgnored(int signal, void (*handler)(int)) {
+    struct sigaction old {};
+    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+    install(signal, handler);
+}
+
+void installDefaultUnlessIgnored(int signal) {
+    struct sigaction old {};
+    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+    std::signal(signal, SIG_DFL);
+}
+
+bool detectLinuxConsole(int fd) {
+#ifdef __linux__
+    char type = 0;
+    return ioctl(fd, KDGKBTYPE, &type) == 0;
+#else
+    (void)fd;
+    return false;
+#endif
+}
+
+void openEventPipe() {
+    if (pipe(hook.events) != 0) return;
+    for (const int end : hook.events) {
+        fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+        fcntl(end, F_SETFD, FD_CLOEXEC);
+    }
+}
+
+}  // namespace
+
+TerminalModes::TerminalModes(int displayFd, int keyboardFd)
+    : linuxConsole_(detectLinuxConsole(displayFd)) {
+    hook.displayFd = displayFd;
+    hook.keyboardFd = keyboardFd >= 0 && tcgetattr(keyboardFd, &hook.saved) == 0 ? keyboardFd : -1;
+    hook.linuxConsole = linuxConsole_;
+    openEventPipe();
+    for (const int signal : FATAL_SIGNALS) installUnlessIgnored(signal, onFatalSignal);
+    installUnlessIgnored(SIGTSTP, onStop);
+    install(SIGCONT, onContinue);
+    install(SIGWINCH, onResize);
+    std::set_terminate([] {
+        restoreTerminal();
+        std::abort();
+    });
+    if (hook.keyboardFd >= 0) enterRawMode();
+    hook.taken = true;
+}
+
+TerminalModes::~TerminalModes() {
+    restore();
+    for (const int signal : FATAL_SIGNALS) installDefaultUnlessIgnored(signal);
+    for (const int signal : {SIGTSTP, SIGCONT, SIGWINCH}) installDefaultUnlessIgnored(signal);
+    for (int& end : hook.events) {
+        if (end >= 0) close(end);
+        end = -1;
+    }
+}
+
+TerminalSize TerminalModes::size() const {
+    winsize ws{};
+    if (ioctl(hook.displayFd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
+        return {};
+    }
+    return TerminalSize{ws.ws_row, ws.ws_col};
+}
+
+std::atomic<int>& TerminalModes::exitRow() {
+    return hook.exitRow;
+}
+
+int TerminalModes::eventFd() const {
+    return hook.events[0];
+}
+
+void TerminalModes::resumeRawMode() {
+    if (hook.keyboardFd >= 0) enterRawMode();
+    hook.taken = true;
+}
+
+void TerminalModes::restore() {
+    restoreTerminal();
+}
+
+}  // namespace davururi

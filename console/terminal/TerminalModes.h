@@ -1,0 +1,35 @@
+#pragma once
+
+#include <atomic>
+
+#include "render/TerminalSize.h"
+
+namespace davururi {
+
+// The terminal the program shows its screen on, taken for the run and given back on every way
+// out: the normal end, a break, the end of input, a fatal signal from outside, std::terminate.
+// When it is also the keyboard it is in raw mode for the whole run.
+class TerminalModes {
+  public:
+    // The screen is shown on `displayFd`; `keyboardFd` is the same terminal's input when it is
+    // the keyboard too (-1 when standard input is redirected).
+    TerminalModes(int displayFd, int keyboardFd);
+    ~TerminalModes();
+    TerminalModes(const TerminalModes&) = delete;
+    TerminalModes& operator=(const TerminalModes&) = delete;
+
+    bool isLinuxConsole() const { return linuxConsole_; }
+    TerminalSize size() const;
+    // The row where the cursor goes at the end; kept up to date by the display.
+    std::atomic<int>& exitRow();
+    // The read end of the pipe on which the signal handlers report TerminalEvents.
+    int eventFd() const;
+    // After a stop and continue: raw mode again (a shell may have changed the modes).
+    void resumeRawMode();
+    void restore();
+
+  private:
+    bool linuxConsole_;
+};
+
+}  // namespace davururi

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "keys/Key.h"
+#include "keys/KeySource.h"
+#include "reply/ReplyReader.h"
+#include "screen/ConsoleWriter.h"
+#include "screen/Screen.h"
+#include "screen/ScreenObserver.h"
+#include "screen/Sleeper.h"
+
+namespace davururi::testing {
+
+// Keys typed from a script, one character key per byte. The whole script counts as typed
+// ahead; once it is used up the input has ended.
+class ScriptedKeys final : public KeySource {
+  public:
+    explicit ScriptedKeys(std::string script) : script_(std::move(script)) {}
+
+    std::optional<Key> readKey() override {
+        if (next_ == script_.size()) return std::nullopt;
+        return Key::character(static_cast<std::uint8_t>(script_[next_++]));
+    }
+    bool keyWaiting() override { return next_ < script_.size(); }
+    void discardWaiting() override { next_ = script_.size(); }
+
+  private:
+    std::string script_;
+    std::size_t next_ = 0;
+};
+
+// Reply lines as typed: each ended by Enter.
+inline std::string replies(std::initializer_list<std::string_view> lines) {
+    std::string script;
+    for (const std::string_view line : lines) {
+        script += line;
+        script += static_cast<char>(KEY_ENTER);
+    }
+    return script;
+}
+
+// Remembers every pause and lets a test look at the screen at that moment.
+class RecordingSleeper final : public Sleeper {
+  public:
+    void sleepFor(std::chrono::microseconds duration) override {
+        durations.push_back(duration);
+        if (onSleep) onSleep();
+    }
+
+    std::vector<std::chrono::microseconds> durations;
+    std::function<void()> onSleep;
+};
+
+inline NoScreenObserver& noDisplay() {
+    static NoScreenObserver display;
+    return display;
+}
+
+// The console of a run on the screen model, its keys typed from a script. The reader sleeps
+// without waiting; the calculator under test gets a sleeper of the test's own.
+struct ScriptedConsole {
+    explicit ScriptedConsole(std::string script, ScreenObserver& display = noDisplay())
+        : screen(display), keys(std::move(script)) {}
+
+    Screen screen;
+    ConsoleWriter writer{screen};
+    ScriptedKeys keys;
+    NoSleep readerSleeper;
+    ReplyReader reader{writer, keys, readerSleeper,
+                       ReplyReaderSetup{.echoScreen = &screen, .bothConsole = true}};
+};
+
+// The text area as lines: each row without its trailing blanks, the empty rows at the bottom
+// left out, so that golden screens list only what can be seen.
+inline std::vector<std::string> screenLines(const Screen& screen) {
+    std::vector<std::string> lines;
+    for (int row = 1; row <= TEXT_AREA_ROWS; ++row) {
+        std::string text = screen.rowText(row);
+        text.erase(text.find_last_not_of(' ') + 1);
+        lines.push_back(std::move(text));
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+// A line of a golden screen: each text placed from its column, blanks between.
+inline std::string placed(std::initializer_list<std::pair<int, std::string_view>> items) {
+    std::string line;
+    for (const auto& [column, text] : items) {
+        line.resize(static_cast<std::size_t>(column - 1), ' ');
+        line += text;
+    }
+    return line;
+}
+
+}  // namespace davururi::testing
