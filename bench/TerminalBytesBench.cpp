@@ -50,8 +50,7 @@ struct TerminalConsole {
     }
 
     NullTerminal terminal;
-    std::atomic<int> exitRow{0};
-    TerminalRenderer display{terminal, FULL_TERMINAL, /*linuxConsole=*/false, exitRow};
+    TerminalRenderer display{terminal, FULL_TERMINAL, /*linuxConsole=*/false};
     Screen screen{display};
     ConsoleWriter writer{screen};
 };
@@ -232,7 +231,7 @@ void measureReply(benchmark::State& state, const std::vector<Key>& keys, ProbedK
         ProbedKeys source(keys, plan, probe);
         NoSleep sleeper;
         ReplyReader reader(console.writer, source, sleeper,
-                           ReplyReaderSetup{.echoScreen = &console.screen, .bothConsole = true});
+                           ReplyReaderSetup{.echoShown = true, .breakWaitsForKey = true});
         benchmark::DoNotOptimize(reader.readAnswer());
         probe.stop();
         totals.add(probe);

@@ -36,11 +36,12 @@ struct ReaderFixture : ::testing::Test {
     std::unique_ptr<ReplyReader> reader;
 
     void start(std::vector<Key> script, bool typeAhead = false, bool redirectOutput = false,
-               bool bothConsole = true) {
+               bool breakWaitsForKey = true) {
         writer = std::make_unique<ConsoleWriter>(screen, redirectOutput ? &output : nullptr);
         keys = std::make_unique<KeyScript>(std::move(script), typeAhead);
-        reader = std::make_unique<ReplyReader>(*writer, *keys, sleeper,
-                                               ReplyReaderSetup{&screen, bothConsole});
+        reader = std::make_unique<ReplyReader>(
+            *writer, *keys, sleeper,
+            ReplyReaderSetup{.echoShown = true, .breakWaitsForKey = breakWaitsForKey});
     }
     std::string row(int r) const {
         std::string text = screen.rowText(r);
@@ -151,7 +152,8 @@ TEST_F(ReaderFixture, CursorShowsTheModeWhileAKeyIsAwaited) {
     } spy;
     spy.screen = &screen;
     ConsoleWriter plain(screen);
-    ReplyReader spyReader(plain, spy, sleeper, ReplyReaderSetup{&screen, true});
+    ReplyReader spyReader(plain, spy, sleeper,
+                          ReplyReaderSetup{.echoShown = true, .breakWaitsForKey = true});
     spyReader.readAnswer();
     EXPECT_EQ(spy.shapes, (std::vector{CursorShape::Underline, CursorShape::LowerHalfBlock,
                                        CursorShape::LowerHalfBlock}));
@@ -175,13 +177,14 @@ TEST_F(ReaderFixture, BreakWritesBreakAfterTheReplyAndWaitsForAKey) {
 }
 
 TEST_F(ReaderFixture, BreakWithoutABothConsoleRunDoesNotWait) {
-    start(typed("12") + std::vector{CTRL_C}, false, /*redirectOutput=*/true, /*bothConsole=*/false);
+    start(typed("12") + std::vector{CTRL_C}, false, /*redirectOutput=*/true,
+          /*breakWaitsForKey=*/false);
     EXPECT_THROW(reader->readNumber(), RunEnded);
     EXPECT_EQ(captured.bytes, "? 12*Break*");
 }
 
 TEST_F(ReaderFixture, EndOfInputEndsWithTheReport) {
-    start(typed("12"), false, /*redirectOutput=*/true, /*bothConsole=*/false);
+    start(typed("12"), false, /*redirectOutput=*/true, /*breakWaitsForKey=*/false);
     EXPECT_THROW(reader->readNumber(), RunEnded);
     EXPECT_EQ(captured.bytes,
               "? \r\nInput past end of file in module VORTELAN at address 0000:0000\r\n");

@@ -13,13 +13,12 @@ namespace {
 // The writer on a terminal display whose bytes are captured.
 struct DisplayFixture : ::testing::Test {
     testing::CapturedBytes terminal;
-    std::atomic<int> exitRow{0};
     std::unique_ptr<TerminalRenderer> display;
     std::unique_ptr<Screen> screen;
     std::unique_ptr<ConsoleWriter> writer;
 
     void start(TerminalSize size = {25, 80}, bool linuxConsole = false) {
-        display = std::make_unique<TerminalRenderer>(terminal, size, linuxConsole, exitRow);
+        display = std::make_unique<TerminalRenderer>(terminal, size, linuxConsole);
         screen = std::make_unique<Screen>(*display);
         display->attach(*screen);
         writer = std::make_unique<ConsoleWriter>(*screen);
@@ -30,7 +29,7 @@ struct DisplayFixture : ::testing::Test {
 };
 
 TEST_F(DisplayFixture, StartTakesTheModesAndClears) {
-    display = std::make_unique<TerminalRenderer>(terminal, TerminalSize{25, 80}, false, exitRow);
+    display = std::make_unique<TerminalRenderer>(terminal, TerminalSize{25, 80}, false);
     screen = std::make_unique<Screen>(*display);
     display->attach(*screen);
     display->start();
@@ -149,11 +148,11 @@ TEST_F(DisplayFixture, ExitRowIsJustBelowTheLastRowWritten) {
     start();
     writer->writeTextLine("a");
     writer->writeTextLine("b");
-    EXPECT_EQ(exitRow.load(), 3);
+    EXPECT_EQ(display->exitRow().load(), 3);
     start({10, 80});
     for (int r = 1; r <= 9; ++r) writer->writeTextLine("x");
     writer->writeText("x");
-    EXPECT_EQ(exitRow.load(), -10);  // the last row: the restore adds a line end there
+    EXPECT_EQ(display->exitRow().load(), -10);  // the last row: the restore adds a line end there
 }
 
 TEST(TerminalRestore, GivesBackEveryModeAndPlacesTheCursor) {

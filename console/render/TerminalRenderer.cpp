@@ -65,9 +65,8 @@ std::string_view shapeSequence(CursorShape shape, bool linuxConsole) {
 
 }  // namespace
 
-TerminalRenderer::TerminalRenderer(ByteSink& terminal, TerminalSize size, bool linuxConsole,
-                                   std::atomic<int>& exitRow)
-    : terminal_(terminal), size_(size), linuxConsole_(linuxConsole), exitRow_(exitRow) {
+TerminalRenderer::TerminalRenderer(ByteSink& terminal, TerminalSize size, bool linuxConsole)
+    : terminal_(terminal), size_(size), linuxConsole_(linuxConsole) {
     for (auto& row : shown_) row.fill(UNKNOWN);
 }
 

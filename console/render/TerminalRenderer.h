@@ -18,11 +18,7 @@ namespace davururi {
 // drawn; on a terminal of fewer than 24 rows the view follows the cursor's row.
 class TerminalRenderer final : public ScreenObserver {
   public:
-    // `exitRow` receives, after every flush, the terminal row just below the last row written,
-    // where the terminal's own cursor goes when the run ends (negated when that is below the
-    // terminal's last row).
-    TerminalRenderer(ByteSink& terminal, TerminalSize size, bool linuxConsole,
-                     std::atomic<int>& exitRow);
+    TerminalRenderer(ByteSink& terminal, TerminalSize size, bool linuxConsole);
 
     // The model whose cells a redraw takes; the screen is built on this display, so it comes
     // after construction.
@@ -40,6 +36,11 @@ class TerminalRenderer final : public ScreenObserver {
     void cursorChanged(int row, int column, CursorShape shape) override;
     void bell() override;
     void flush() override;
+
+    // The terminal row just below the last row written, where the terminal's own cursor goes
+    // when the run ends (negated when that is the terminal's last row, where a line end is
+    // added); up to date after every flush, and read by the signal handlers.
+    const std::atomic<int>& exitRow() const { return exitRow_; }
 
     // Counters for the benchmarks: bytes and writes sent so far.
     std::size_t bytesSent() const { return bytesSent_; }
@@ -64,7 +65,7 @@ class TerminalRenderer final : public ScreenObserver {
     ByteSink& terminal_;
     TerminalSize size_;
     bool linuxConsole_;
-    std::atomic<int>& exitRow_;
+    std::atomic<int> exitRow_{0};
     const Screen* screen_ = nullptr;
 
     std::string out_;

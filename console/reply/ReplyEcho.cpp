@@ -5,7 +5,7 @@
 namespace davururi {
 
 void ReplyEcho::moveLeftTo(std::size_t index) {
-    for (; cursorIndex_ > index; --cursorIndex_) screen_->moveCursorLeft();
+    for (; cursorIndex_ > index; --cursorIndex_) writer_->moveCursorLeft();
     wrappedForCursor_ = false;
 }
 
@@ -14,15 +14,15 @@ void ReplyEcho::writeFrom(const std::string& line, std::size_t to) {
     for (; cursorIndex_ < to; ++cursorIndex_) {
         const auto code =
             cursorIndex_ < line.size() ? static_cast<std::uint8_t>(line[cursorIndex_]) : BLANK;
-        screen_->writeChar(code);
+        writer_->writeEchoChar(code);
     }
     wrappedForCursor_ = false;
 }
 
 void ReplyEcho::show(const std::string& line, std::size_t shownLength, EditChange change,
                      std::size_t position) {
-    if (screen_ == nullptr) return;
-    Screen::Batch batch(*screen_);
+    if (writer_ == nullptr) return;
+    ConsoleWriter::Operation op(*writer_);
     if (change.rewriteFrom != EditChange::NO_REWRITE) {
         moveLeftTo(change.rewriteFrom);
         writeFrom(line, std::max(line.size(), shownLength));
@@ -35,26 +35,26 @@ void ReplyEcho::show(const std::string& line, std::size_t shownLength, EditChang
 }
 
 void ReplyEcho::showCursor(CursorShape shape) {
-    if (screen_ == nullptr) return;
-    Screen::Batch batch(*screen_);
-    if (screen_->cursorColumn() == DEFERRED_WRAP_COLUMN) {
-        screen_->endLine();
+    if (writer_ == nullptr) return;
+    ConsoleWriter::Operation op(*writer_);
+    if (writer_->screen().cursorColumn() == DEFERRED_WRAP_COLUMN) {
+        writer_->endEchoLine();
         wrappedForCursor_ = true;
     }
-    screen_->setCursorShape(shape);
+    writer_->setCursorShape(shape);
 }
 
 void ReplyEcho::moveToEnd(const std::string& line) {
-    if (screen_ == nullptr || cursorIndex_ >= line.size()) return;
-    Screen::Batch batch(*screen_);
+    if (writer_ == nullptr || cursorIndex_ >= line.size()) return;
+    ConsoleWriter::Operation op(*writer_);
     writeFrom(line, line.size());
 }
 
 void ReplyEcho::endLine() {
-    if (screen_ == nullptr) return;
+    if (writer_ == nullptr) return;
     // A cursor already shown in column 1 below a reply that ended in column 80 has made
     // the line end; a second one would leave an empty row.
-    if (!wrappedForCursor_) screen_->endLine();
+    if (!wrappedForCursor_) writer_->endEchoLine();
     wrappedForCursor_ = false;
     cursorIndex_ = 0;
 }

@@ -4,17 +4,17 @@
 #include <string>
 
 #include "reply/ReplyEditor.h"
-#include "screen/Screen.h"
+#include "screen/ConsoleWriter.h"
 
 namespace davururi {
 
 // Shows the reply line being edited on the console screen, from the cell where typing starts.
 // All cursor movement is relative (moves to the left cell by cell, rewrites to the right), so
-// the echo stays right when the text area scrolls under a long reply. Without a screen (the
-// echo goes nowhere) every operation does nothing.
+// the echo stays right when the text area scrolls under a long reply. Everything goes through
+// the writer; without one (the echo goes nowhere) every operation does nothing.
 class ReplyEcho {
   public:
-    explicit ReplyEcho(Screen* screen) : screen_(screen) {}
+    explicit ReplyEcho(ConsoleWriter* writer) : writer_(writer) {}
 
     // Brings the screen up to date after a change of `line` (shown until now as `shownLength`
     // characters) and puts the cursor at `position`.
@@ -32,7 +32,7 @@ class ReplyEcho {
     void moveLeftTo(std::size_t index);
     void writeFrom(const std::string& line, std::size_t to);
 
-    Screen* screen_;
+    ConsoleWriter* writer_;
     std::size_t cursorIndex_ = 0;  // where in the reply the screen's cursor stands
     bool wrappedForCursor_ = false;
 };

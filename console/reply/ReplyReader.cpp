@@ -53,7 +53,7 @@ std::string ReplyReader::readAnswer() {
 std::string ReplyReader::readLine() {
     writer_.writeChars(PROMPT);
     ReplyEditor editor;
-    ReplyEcho echo(setup_.echoScreen);
+    ReplyEcho echo(setup_.echoShown ? &writer_ : nullptr);
     std::size_t shownLength = 0;
     std::string group;
 
@@ -119,7 +119,7 @@ void ReplyReader::breakRun(const std::string& line, ReplyEcho& echo) {
     // A redirected standard output has not seen the reply yet; "*Break*" follows it there too.
     if (writer_.outputRedirected()) writer_.writeChars(line);
     writer_.writeChars(BREAK_MESSAGE);
-    if (setup_.bothConsole) {
+    if (setup_.breakWaitsForKey) {
         writer_.endLine();
         writer_.writeChars(RETURN_MESSAGE);
         sleeper_.sleepFor(BREAK_DELAY);

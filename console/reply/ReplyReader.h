@@ -11,11 +11,12 @@ namespace davururi {
 
 // Where the reader's input and output are: decided once at start.
 struct ReplyReaderSetup {
-    // The screen that shows the editing echo; nullptr when it goes nowhere (neither standard
-    // input nor standard output is the console).
-    Screen* echoScreen = nullptr;
-    // Both standard input and standard output are the console: a break then waits for a key.
-    bool bothConsole = false;
+    // The editing is echoed on the console screen; not when neither standard input nor
+    // standard output is the console.
+    bool echoShown = true;
+    // After "*Break*", "Hit any key to return to system" and a key; when both standard input
+    // and standard output are the console.
+    bool breakWaitsForKey = true;
 };
 
 // Asks for one reply after a question line: writes the "? " prompt, lets the user edit the

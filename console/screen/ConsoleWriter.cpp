@@ -8,7 +8,9 @@ ConsoleWriter::ConsoleWriter(Screen& screen, RedirectedOutput* redirectedOutput)
     : screen_(screen), output_(redirectedOutput) {}
 
 ConsoleWriter::Operation::~Operation() {
-    if (--writer_.depth_ == 0 && writer_.output_ != nullptr) writer_.output_->flush();
+    if (--writer_.depth_ != 0) return;
+    writer_.screen_.flush();
+    if (writer_.output_ != nullptr) writer_.output_->flush();
 }
 
 void ConsoleWriter::putChar(std::uint8_t code) {
@@ -109,6 +111,16 @@ void ConsoleWriter::beep() {
     } else {
         screen_.bell();
     }
+}
+
+void ConsoleWriter::writeEchoChar(std::uint8_t code) {
+    Operation op(*this);
+    screen_.writeChar(code);
+}
+
+void ConsoleWriter::endEchoLine() {
+    Operation op(*this);
+    screen_.endLine();
 }
 
 void ConsoleWriter::toggleFunctionKeyLine() {

@@ -44,23 +44,27 @@ class ConsoleWriter {
 
     bool outputRedirected() const { return output_ != nullptr; }
 
-  private:
+    // The reply being edited is shown on the console screen even when standard output is
+    // redirected, which receives the accepted line once instead.
+    void writeEchoChar(std::uint8_t code);
+    void endEchoLine();
+    const Screen& screen() const { return screen_; }
+
     // One operation: the screen's changes and the standard output's bytes are each sent once,
-    // when the outermost operation ends.
+    // when the outermost operation ends. Every writer call is one; a caller groups several
+    // calls into one write with an operation of its own.
     class Operation {
       public:
-        explicit Operation(ConsoleWriter& writer) : writer_(writer), batch_(writer.screen_) {
-            ++writer_.depth_;
-        }
+        explicit Operation(ConsoleWriter& writer) : writer_(writer) { ++writer_.depth_; }
         ~Operation();
         Operation(const Operation&) = delete;
         Operation& operator=(const Operation&) = delete;
 
       private:
         ConsoleWriter& writer_;
-        Screen::Batch batch_;
     };
 
+  private:
     void putChar(std::uint8_t code);
     void breakLine();
 

@@ -4,31 +4,22 @@
 
 namespace davururi {
 
-Screen::Screen(ScreenObserver& display) : display_(display) {
+Screen::Screen(ScreenObserver& observer) : observer_(observer) {
     for (auto& row : cells_) row.fill(BLANK);
-}
-
-Screen::Batch::Batch(Screen& screen) : screen_(screen) {
-    ++screen_.batchDepth_;
-}
-
-Screen::Batch::~Batch() {
-    if (--screen_.batchDepth_ == 0) screen_.display_.flush();
 }
 
 void Screen::put(int row, int column, std::uint8_t code) {
     cells_[row - 1][column - 1] = code;
-    display_.cellChanged(row, column, code);
+    observer_.cellChanged(row, column, code);
 }
 
 void Screen::hideCursor() {
     if (shape_ == CursorShape::Hidden) return;
     shape_ = CursorShape::Hidden;
-    display_.cursorChanged(cursorRow_, cursorColumn_, shape_);
+    observer_.cursorChanged(cursorRow_, cursorColumn_, shape_);
 }
 
 void Screen::writeChar(std::uint8_t code) {
-    Batch batch(*this);
     hideCursor();
     if (cursorColumn_ == DEFERRED_WRAP_COLUMN) endLine();
     put(cursorRow_, cursorColumn_, code);
@@ -38,11 +29,10 @@ void Screen::writeChar(std::uint8_t code) {
 void Screen::scrollTextArea() {
     std::move(cells_.begin() + 1, cells_.begin() + TEXT_AREA_ROWS, cells_.begin());
     cells_[TEXT_AREA_ROWS - 1].fill(BLANK);
-    display_.textAreaScrolled();
+    observer_.textAreaScrolled();
 }
 
 void Screen::endLine() {
-    Batch batch(*this);
     hideCursor();
     cursorColumn_ = 1;
     if (cursorRow_ < TEXT_AREA_ROWS) {
@@ -54,16 +44,14 @@ void Screen::endLine() {
 }
 
 void Screen::clearTextArea() {
-    Batch batch(*this);
     hideCursor();
     for (int row = 0; row < TEXT_AREA_ROWS; ++row) cells_[row].fill(BLANK);
-    display_.textAreaCleared();
+    observer_.textAreaCleared();
     cursorRow_ = 1;
     cursorColumn_ = 1;
 }
 
 void Screen::moveCursorLeft() {
-    Batch batch(*this);
     hideCursor();
     if (cursorColumn_ > 1) {
         --cursorColumn_;
@@ -74,20 +62,17 @@ void Screen::moveCursorLeft() {
 }
 
 void Screen::placeCursor(int row, int column) {
-    Batch batch(*this);
     hideCursor();
     cursorRow_ = std::clamp(row, 1, SCREEN_ROWS);
     cursorColumn_ = std::clamp(column, 1, DEFERRED_WRAP_COLUMN);
 }
 
 void Screen::setCursorShape(CursorShape shape) {
-    Batch batch(*this);
     shape_ = shape;
-    display_.cursorChanged(cursorRow_, cursorColumn_, shape_);
+    observer_.cursorChanged(cursorRow_, cursorColumn_, shape_);
 }
 
 void Screen::writeBottomRow(std::string_view text) {
-    Batch batch(*this);
     hideCursor();
     for (int column = 1; column <= SCREEN_WIDTH; ++column) {
         const std::size_t index = static_cast<std::size_t>(column - 1);
@@ -97,8 +82,7 @@ void Screen::writeBottomRow(std::string_view text) {
 }
 
 void Screen::bell() {
-    Batch batch(*this);
-    display_.bell();
+    observer_.bell();
 }
 
 std::string Screen::rowText(int row) const {

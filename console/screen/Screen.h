@@ -22,7 +22,7 @@ inline constexpr std::uint8_t BLANK = ' ';
 // shape. Every change is mirrored on a ScreenObserver.
 class Screen {
   public:
-    explicit Screen(ScreenObserver& display);
+    explicit Screen(ScreenObserver& observer);
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
@@ -43,30 +43,19 @@ class Screen {
     // The row's 80 codes as a byte string, for tests and redraws.
     std::string rowText(int row) const;
 
-    // Groups the changes of one operation: the display is flushed when the outermost batch ends,
-    // so that each operation reaches the terminal as one write.
-    class Batch {
-      public:
-        explicit Batch(Screen& screen);
-        ~Batch();
-        Batch(const Batch&) = delete;
-        Batch& operator=(const Batch&) = delete;
-
-      private:
-        Screen& screen_;
-    };
+    // The end of one writer operation: everything changed so far must now be visible.
+    void flush() { observer_.flush(); }
 
   private:
     void put(int row, int column, std::uint8_t code);
     void scrollTextArea();
     void hideCursor();
 
-    ScreenObserver& display_;
+    ScreenObserver& observer_;
     std::array<std::array<std::uint8_t, SCREEN_WIDTH>, SCREEN_ROWS> cells_;
     int cursorRow_ = 1;
     int cursorColumn_ = 1;
     CursorShape shape_ = CursorShape::Hidden;
-    int batchDepth_ = 0;
 };
 
 }  // namespace davururi

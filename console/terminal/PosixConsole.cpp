@@ -44,8 +44,9 @@ PosixConsole::PosixConsole()
         // Only a terminal that is the keyboard too goes into raw mode.
         terminal_.emplace(terminalFd, inputIsConsole_ ? STDIN_FILENO : -1);
         terminalSink_.emplace(terminalFd);
-        auto display = std::make_unique<TerminalRenderer>(
-            *terminalSink_, terminal_->size(), terminal_->isLinuxConsole(), terminal_->exitRow());
+        auto display = std::make_unique<TerminalRenderer>(*terminalSink_, terminal_->size(),
+                                                          terminal_->isLinuxConsole());
+        terminal_->watchExitRow(display->exitRow());
         renderer_ = display.get();
         display_ = std::move(display);
     } else {
@@ -70,8 +71,8 @@ PosixConsole::PosixConsole()
     }
     ReplyReaderSetup setup;
     // The echo of editing goes to the screen, and nowhere when neither side is the console.
-    if (inputIsConsole_ || outputIsConsole_) setup.echoScreen = screen_.get();
-    setup.bothConsole = inputIsConsole_ && outputIsConsole_;
+    setup.echoShown = inputIsConsole_ || outputIsConsole_;
+    setup.breakWaitsForKey = inputIsConsole_ && outputIsConsole_;
     reader_ = std::make_unique<ReplyReader>(*writer_, *keys_, *loop_, setup);
 }
 

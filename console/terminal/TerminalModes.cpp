@@ -27,7 +27,7 @@ struct RestoreHook {
     int keyboardFd = -1;  // -1 when the terminal is used only to show the screen
     bool linuxConsole = false;
     termios saved{};
-    std::atomic<int> exitRow{0};
+    std::atomic<const std::atomic<int>*> exitRow{nullptr};  // kept by the renderer
     std::atomic<bool> taken{false};
     int events[2] = {-1, -1};
 };
@@ -59,8 +59,9 @@ void restoreTerminal() {
         tcflow(hook.displayFd, TCOON);  // output stopped with Ctrl-S would hold the restore
     }
     char buffer[TERMINAL_RESTORE_CAPACITY];
-    const std::size_t length =
-        composeTerminalRestore(buffer, sizeof buffer, hook.linuxConsole, hook.exitRow.load());
+    const std::atomic<int>* exitRow = hook.exitRow.load();
+    const std::size_t length = composeTerminalRestore(buffer, sizeof buffer, hook.linuxConsole,
+                                                      exitRow != nullptr ? exitRow->load() : 0);
     writeRestoreBytes(buffer, length);
 }
 
@@ -194,8 +195,8 @@ TerminalSize TerminalModes::size() const {
     return TerminalSize{ws.ws_row, ws.ws_col};
 }
 
-std::atomic<int>& TerminalModes::exitRow() {
-    return hook.exitRow;
+void TerminalModes::watchExitRow(const std::atomic<int>& row) {
+    hook.exitRow.store(&row);
 }
 
 int TerminalModes::eventFd() const {

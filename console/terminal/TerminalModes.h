@@ -20,8 +20,8 @@ class TerminalModes {
 
     bool isLinuxConsole() const { return linuxConsole_; }
     TerminalSize size() const;
-    // The row where the cursor goes at the end; kept up to date by the display.
-    std::atomic<int>& exitRow();
+    // The row where the cursor goes at the end, as the renderer keeps it.
+    void watchExitRow(const std::atomic<int>& row);
     // The read end of the pipe on which the signal handlers report TerminalEvents.
     int eventFd() const;
     // After a stop and continue: raw mode again (a shell may have changed the modes).

@@ -77,7 +77,7 @@ struct ScriptedConsole {
     ScriptedKeys keys;
     NoSleep readerSleeper;
     ReplyReader reader{writer, keys, readerSleeper,
-                       ReplyReaderSetup{.echoScreen = &screen, .bothConsole = true}};
+                       ReplyReaderSetup{.echoShown = true, .breakWaitsForKey = true}};
 };
 
 // The text area as lines: each row without its trailing blanks, the empty rows at the bottom
