@@ -1,14 +1,16 @@
 #pragma once
 
-#include <bit>
+#include <cstdint>
+
+#include "numbers/BitCast.h"
 
 namespace davururi {
 
 // Imperial gallons in one litre, 0.219976 (not 0.219969): the system has always used this
 // rounding, so it is kept by its binary32 bits for figures that match to the last digit.
-inline constexpr float GALLONS_PER_LITRE = std::bit_cast<float>(0x3E614163u);
+inline constexpr float GALLONS_PER_LITRE = bitCast<float>(0x3E614163u);
 // Miles in one kilometer, 0.62137 (not 0.621371), kept by its bits for the same reason.
-inline constexpr float MILES_PER_KILOMETER = std::bit_cast<float>(0x3F1F121Bu);
+inline constexpr float MILES_PER_KILOMETER = bitCast<float>(0x3F1F121Bu);
 // Litres per 100 kilometers scales the litres per kilometer by this.
 inline constexpr float PER_HUNDRED_KILOMETERS = 100.0f;
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "numbers/Stored.h"
+
 namespace davururi {
 
 namespace {
@@ -18,8 +20,8 @@ struct Conversions<long double> {
     static long double fromScaled(std::uint64_t significand, int binaryExponent) {
         return std::ldexp(static_cast<long double>(significand), binaryExponent);
     }
-    static double toDouble(long double value) { return static_cast<double>(value); }
-    static float toFloat(long double value) { return static_cast<float>(value); }
+    static double toDouble(long double value) { return stored(static_cast<double>(value)); }
+    static float toFloat(long double value) { return stored(static_cast<float>(value)); }
     static bool isFinite(long double value) { return std::isfinite(value); }
 };
 

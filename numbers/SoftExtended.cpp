@@ -3,6 +3,8 @@
 #include <bit>
 #include <limits>
 
+#include "numbers/BitCast.h"
+
 namespace davururi {
 
 namespace {
@@ -125,7 +127,7 @@ SoftExtended SoftExtended::fromDouble(double value) {
     constexpr std::uint64_t FRACTION_MASK = (std::uint64_t{1} << FRACTION_BITS) - 1;
     constexpr int EXPONENT_FIELD_MAX = 0x7FF;
     constexpr int UNIT_EXPONENT = 1075;  // bias plus fraction bits
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = bitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const auto field = static_cast<int>((bits >> FRACTION_BITS) & EXPONENT_FIELD_MAX);
     const std::uint64_t fraction = bits & FRACTION_MASK;
@@ -272,11 +274,11 @@ std::partial_ordering operator<=>(const SoftExtended& a, const SoftExtended& b) 
 }
 
 double SoftExtended::toDouble() const {
-    return std::bit_cast<double>(encode(*this, BINARY64));
+    return bitCast<double>(encode(*this, BINARY64));
 }
 
 float SoftExtended::toFloat() const {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(encode(*this, BINARY32)));
+    return bitCast<float>(static_cast<std::uint32_t>(encode(*this, BINARY32)));
 }
 
 }  // namespace davururi

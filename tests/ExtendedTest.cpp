@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "numbers/BitCast.h"
 #include "numbers/Extended.h"
 #include "numbers/PowersOfTen.h"
 #include "numbers/SoftExtended.h"
@@ -58,10 +58,10 @@ SoftExtended softOf(long double value) {
 }
 
 std::uint64_t doubleBits(double value) {
-    return std::bit_cast<std::uint64_t>(value);
+    return bitCast<std::uint64_t>(value);
 }
 std::uint32_t floatBits(float value) {
-    return std::bit_cast<std::uint32_t>(value);
+    return bitCast<std::uint32_t>(value);
 }
 
 // Random extended numbers whose significands have a random count of significant bits, so that
@@ -168,8 +168,8 @@ TEST_F(SoftwareAgainstHardware, Compare) {
 TEST_F(SoftwareAgainstHardware, Widening) {
     std::mt19937_64 random(SEED);
     for (int i = 0; i < RANDOM_CASES; ++i) {
-        const auto asDouble = std::bit_cast<double>(random());
-        const auto asFloat = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        const auto asDouble = bitCast<double>(random());
+        const auto asFloat = bitCast<float>(static_cast<std::uint32_t>(random()));
         ASSERT_TRUE(sameValue(SoftExtended::fromDouble(asDouble), asDouble)) << asDouble;
         ASSERT_TRUE(sameValue(SoftExtended::fromFloat(asFloat), asFloat)) << asFloat;
         const std::uint64_t wholeBits = random();

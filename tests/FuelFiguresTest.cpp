@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "calculator/FuelFigures.h"
+#include "numbers/BitCast.h"
 
 namespace davururi {
 namespace {
 
 std::uint32_t bitsOf(float value) {
-    return std::bit_cast<std::uint32_t>(value);
+    return bitCast<std::uint32_t>(value);
 }
 
 struct FiguresCase {

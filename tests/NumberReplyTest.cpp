@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string_view>
 
+#include "numbers/BitCast.h"
 #include "reply/ReplyConversion.h"
 
 namespace davururi {
@@ -61,8 +61,8 @@ TEST_P(NumberReply, ConvertsToTheWholeValueOrFails) {
     const Conversion<float> result = convertNumberReply(c.reply);
     if (c.bits) {
         ASSERT_TRUE(result.ok()) << "failed with " << static_cast<int>(result.failure);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(*result.value), *c.bits)
-            << std::hex << std::bit_cast<std::uint32_t>(*result.value);
+        EXPECT_EQ(bitCast<std::uint32_t>(*result.value), *c.bits)
+            << std::hex << bitCast<std::uint32_t>(*result.value);
     } else {
         EXPECT_FALSE(result.ok()) << *result.value;
         EXPECT_EQ(result.failure, c.failure);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <bit>
-
+#include "numbers/BitCast.h"
 #include "reply/ReplyReader.h"
 #include "reply/RunEnded.h"
 #include "support/CapturedBytes.h"
@@ -52,7 +51,7 @@ struct ReaderFixture : ::testing::Test {
 TEST_F(ReaderFixture, NumberReplyIsPromptedEchoedAndConverted) {
     start(typed("14.53") + std::vector{ENTER});
     const float value = reader->readNumber();
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(value), 0x41687AE1u);
+    EXPECT_EQ(bitCast<std::uint32_t>(value), 0x41687AE1u);
     EXPECT_EQ(row(1), "? 14.53");
     EXPECT_EQ(screen.cursorRow(), 2);
     EXPECT_EQ(screen.cursorColumn(), 1);

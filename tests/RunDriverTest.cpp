@@ -16,7 +16,6 @@ namespace {
 
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
-using testing::placed;
 using testing::RecordingSleeper;
 using testing::replies;
 using testing::screenLines;
@@ -56,47 +55,8 @@ class ClearedScreens final : public ScreenObserver {
     std::array<std::string, SCREEN_ROWS> rows_;
 };
 
-const Lines TITLE_SCREEN{
-    "",
-    "",
-    placed({{32, "D A V U R U R I"}}),
-    "",
-    placed({{35, "Ver. 1.0"}}),
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    placed({{32, "W R I T T E N   B Y"}}),
-    placed({{37, "The Davururi authors"}}),
-    "",
-    "",
-    placed({{18, "Copyright (c) the Davururi authors. MIT License."}}),
-};
-
-const Lines INTRO_SCREEN{
-    placed({{11, "This program, when given number of kilometers travelled,"}}),
-    placed({{12, "number of litres of gasoline used, and the cost of the fuel,"}}),
-    placed({{13, "will compute the follwing information:"}}),
-    "",
-    "",
-    placed({{20, "1) Number of kilometers per litre"}}),
-    placed({{20, "2) Number of litres per 100 kilometers"}}),
-    placed({{20, "3) Number of miles per gallon (Canadian gallon that is)"}}),
-    placed({{20, "4) Cost of fuel per kilometer"}}),
-    placed({{20, "5) Cost of fuel per mile"}}),
-    "",
-    "",
-    "",
-    placed({{12, "Written by the Davururi authors, distributed as free software"}}),
-    placed({{12, "Copyright (c) the Davururi authors. MIT License."}}),
-    "",
-    "",
-    "U.S. version for calculating U.S. gallon results is avialble on request",
-};
+const Lines TITLE_SCREEN = golden::rows("title");
+const Lines INTRO_SCREEN = golden::rows("intro");
 
 const Lines FEEDBACK_NOTICE = golden::feedbackNotice();
 

@@ -7,6 +7,7 @@
 
 #include "numbers/Extended.h"
 #include "numbers/PowersOfTen.h"
+#include "numbers/Stored.h"
 #include "reply/ReplyConversion.h"
 
 namespace davururi {
@@ -192,7 +193,7 @@ NumberConversion decimalValue(const DecimalNumber& number) {
     if (binary64 >= BINARY32_OVERFLOW) {
         return NumberConversion::failed(ConversionFailure::Overflow);
     }
-    const auto magnitude = static_cast<float>(binary64);
+    const float magnitude = stored(static_cast<float>(binary64));
     // A value that underflows to zero is positive zero whatever its sign.
     return NumberConversion::success(number.negative && magnitude != 0.0f ? -magnitude : magnitude);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TmuxSession.h"
-#include "calculator/FramingScreens.h"
+#include "support/GoldenScreens.h"
 
 namespace davururi {
 
@@ -70,46 +70,22 @@ class Transcript {
     int column_ = 1;
 };
 
-// The clears of the screens write nothing to standard output.
+// The clears of the screens write nothing to standard output: each fixed screen is its rows as
+// written, one line each.
+void fixedScreen(Transcript& t, std::string_view name) {
+    for (const std::string& row : golden::writtenRows(name)) t.line(row);
+}
+
 void titleScreen(Transcript& t) {
-    t.line().line().at(32, "D A V U R U R I").line().at(35, "Ver. 1.0").line().line();
-    for (int row = 8; row <= 11; ++row) t.at(13, "");
-    t.line().line().at(32, CREDIT_LABEL).at(37, AUTHOR_NAME).line().line().at(18, RIGHTS_NOTICE);
+    fixedScreen(t, "title");
 }
 
 void introScreen(Transcript& t) {
-    t.at(11, "This program, when given number of kilometers travelled,")
-        .at(12, "number of litres of gasoline used, and the cost of the fuel,")
-        .at(13, "will compute the follwing information:")
-        .line()
-        .line()
-        .at(20, "1) Number of kilometers per litre")
-        .at(20, "2) Number of litres per 100 kilometers")
-        .at(20, "3) Number of miles per gallon (Canadian gallon that is)")
-        .at(20, "4) Cost of fuel per kilometer")
-        .at(20, "5) Cost of fuel per mile")
-        .line()
-        .line()
-        .line()
-        .at(12, AUTHOR_AND_PLACE_LINE)
-        .at(12, RIGHTS_NOTICE)
-        .line()
-        .line()
-        .line("U.S. version for calculating U.S. gallon results is avialble on request");
+    fixedScreen(t, "intro");
 }
 
 void feedbackNotice(Transcript& t) {
-    t.line()
-        .line()
-        .at(12, "All comments and suggestions for improving the software")
-        .at(12, "and for new program ideas is invited")
-        .line()
-        .at(12, "If your suggestion leads to an updated, improved version")
-        .at(12, "of this software, or if it leads to a new product, you")
-        .at(12, "will receive a complimentary copy of the software when")
-        .at(12, "it is released.")
-        .line()
-        .at(12, "All correspondence will be aknowledged.");
+    fixedScreen(t, "notice");
 }
 
 void opening(Transcript& t) {

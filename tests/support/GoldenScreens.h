@@ -1,11 +1,13 @@
 #pragma once
 
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Golden screens that both the screen-model tests and the terminal tests compare against, row
-// by row from row 1, each row without its trailing blanks.
+// Golden screens that the screen-model tests, the terminal tests and the redirected tests compare
+// against, row by row from row 1; screen comparisons take each row without its trailing blanks.
 namespace davururi::golden {
 
 // A text that starts in the given column.
@@ -22,49 +24,35 @@ inline std::string figure(std::string_view label, int column, std::string_view f
 
 inline const std::string ANOTHER_QUESTION = "Would you like to do another calculation? (y or n)";
 
-// The notice that opens and closes a run.
-inline std::vector<std::string> feedbackNotice() {
-    return {
-        "",
-        "",
-        from(12, "All comments and suggestions for improving the software"),
-        from(12, "and for new program ideas is invited"),
-        "",
-        from(12, "If your suggestion leads to an updated, improved version"),
-        from(12, "of this software, or if it leads to a new product, you"),
-        from(12, "will receive a complimentary copy of the software when"),
-        from(12, "it is released."),
-        "",
-        from(12, "All correspondence will be aknowledged."),
-    };
+// The rows of a fixed screen as written, from row 1, in tests/golden/<name>.txt: "title",
+// "intro", "notice" (the notice that opens and closes a run) and "results-2-10-3" (the progress
+// screen and the figures of 2 litres, 10 kilometers and a cost of 3, down to the
+// another-calculation question). A row keeps the blanks written at its end, as a redirected
+// standard output receives them; `trimmed` gives the rows as a screen comparison sees them.
+inline std::vector<std::string> writtenRows(std::string_view name) {
+    const std::string path = std::string(DAVURURI_GOLDEN_DIR) + "/" + std::string(name) + ".txt";
+    std::ifstream file(path);
+    if (!file) throw std::runtime_error("no golden screen " + path);
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(file, row);) rows.push_back(row);
+    return rows;
 }
 
-// The progress screen and the figures of 2 litres, 10 kilometers and a cost of 3, down to the
-// another-calculation question.
+inline std::vector<std::string> trimmed(std::vector<std::string> rows) {
+    for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
+    return rows;
+}
+
+inline std::vector<std::string> rows(std::string_view name) {
+    return trimmed(writtenRows(name));
+}
+
+inline std::vector<std::string> feedbackNotice() {
+    return rows("notice");
+}
+
 inline std::vector<std::string> resultsOf2Litres10Kilometers3Paid() {
-    return {
-        "",
-        "Please wait...",
-        "",
-        "",
-        from(31, "Calculating..."),
-        "",
-        "",
-        "",
-        "",
-        figure("NUMBER OF KILOMETERS PER LITRE IS :", 60, "    5.00"),
-        "",
-        figure("NUMBER OF LITRES PER 100 KILOMETERS IS :", 60, "   20.00"),
-        "",
-        figure("NUMBER OF MILES PER GALLON IS :", 60, "   14.12"),
-        "",
-        figure("COST OF FUEL PER KILOMETER IS:", 62, "$ 0.30"),
-        "",
-        figure("COST OF FUEL PER MILE IS:", 62, "$ 0.48"),
-        "",
-        "",
-        ANOTHER_QUESTION,
-    };
+    return rows("results-2-10-3");
 }
 
 // The rows followed by more rows.
