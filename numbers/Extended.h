@@ -9,10 +9,15 @@
 
 namespace davururi {
 
-// Where long double is the x87 80-bit format itself (x86-64), the hardware computes Extended;
-// elsewhere (binary64 or binary128 long double) SoftExtended gives the same bits.
+// Where long double is the x87 80-bit format itself (x86), the hardware computes Extended;
+// elsewhere (binary64 or binary128 long double, WebAssembly) SoftExtended gives the same bits.
+// DAVURURI_SOFTWARE_EXTENDED forces SoftExtended, so that it runs the whole program on x86 too.
+#ifdef DAVURURI_SOFTWARE_EXTENDED
+inline constexpr bool HARDWARE_EXTENDED = false;
+#else
 inline constexpr bool HARDWARE_EXTENDED = std::numeric_limits<long double>::digits == 64 &&
                                           std::numeric_limits<long double>::max_exponent == 16384;
+#endif
 
 // A number with a 64-bit significand and a wide exponent: the format in which every
 // arithmetic expression of the system is evaluated before the result is stored as binary32.

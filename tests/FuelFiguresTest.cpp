@@ -51,6 +51,15 @@ TEST(FuelFiguresTest, NoCostGivesZeroCosts) {
     EXPECT_EQ(figures.kmPerLitre, 5.0f);
 }
 
+// A cost per kilometer that underflows is stored as zero, keeping its sign, before the cost per
+// mile is formed from it: -1E-45 over 3 is -0, and -0 over the miles per kilometer is -0 too,
+// not the tiny negative a register that kept the unrounded quotient would give (shown $-0.00).
+TEST(FuelFiguresTest, UnderflowingCostPerKilometerIsStoredBeforeTheCostPerMile) {
+    const FuelFigures figures = computeFigures({-2.0f, 3.0f, -1e-45f});
+    EXPECT_EQ(bitsOf(figures.costPerKm), 0x80000000u);
+    EXPECT_EQ(bitsOf(figures.costPerMile), 0x80000000u);
+}
+
 // What each figure is when it cannot be formed: an infinity (a non-zero value over zero, or a
 // quotient beyond the binary32 range), NaN (zero over zero), or an ordinary finite value.
 enum class Outcome { Finite, Infinite, NaN };

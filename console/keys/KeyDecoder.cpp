@@ -1,3 +1,27 @@
+// The grammar of the bytes a keyboard sends, as this decoder reads them. One key is:
+//
+//   key        = sequence | alt-key | back-tab | character
+//   sequence   = ESC "[" params final         CSI: cursor keys, Home, End, F1 to F4 with a
+//                                             letter final; Ins, Del, PgUp, PgDn, F1 to F12
+//                                             with a number and "~" (rxvt "$" "^" "@")
+//              | ESC "[" "[" letter           the Linux console's F1 to F5 ("A" to "E")
+//              | ESC "O" params final         SS3: cursor keys, F1 to F4, the keypad
+//   params     = up to two decimal numbers separated by ";"; the last is the xterm modifier
+//                (1 + Shift 1, Alt 2, Ctrl 4, Meta 8 read as Alt)
+//   final      = a byte 0x40 to 0x7E, or "$" (rxvt's shifted keys)
+//   alt-key    = ESC sequence                 that key with Alt (rxvt, screen)
+//              | ESC character                that character with Alt
+//   back-tab   = ESC TAB                      the Linux console's Shift-Tab
+//   character  = a byte 0x00 to 0x7F          DEL (0x7F) is Backspace
+//              | a UTF-8 sequence             2 to 4 bytes, no overlong forms or surrogates;
+//                                             its code page 437 code, or Unmappable
+//
+// What ends an unknown sequence: its final byte (a sequence of this form that names no key is
+// consumed whole and read as Unknown, ignored by the editor), or the first byte that cannot
+// continue it (a control byte, or a byte from 0x80), which is then read as the start of the
+// next key. A sequence is cut off when no further byte comes within the Esc time-out: ESC alone
+// is Esc, ESC "[" and ESC "O" are Alt-[ and Alt-O, anything else is Unknown. At most
+// MAX_PENDING bytes are held, so that garbage cannot grow the decoder's memory.
 #include "keys/KeyDecoder.h"
 
 #include <array>
