@@ -74,12 +74,13 @@ CommandLine readCommandLine(int argc, char* argv[]) {
                 command.options.pauses = false;
                 break;
             default:
-                // A short option is named by its character; a long one (unknown, abbreviated
-                // ambiguously or given a value it does not take) by the argument as written,
-                // which getopt has already stepped over.
+                // A short option is named by its character; a long one by the argument as
+                // written, which getopt has already stepped over. A known long option given a
+                // value comes back with its own code.
                 if (optopt > 0 && optopt <= UCHAR_MAX) {
                     return refused("unknown option", std::string("-") + static_cast<char>(optopt));
                 }
+                if (optopt > UCHAR_MAX) return refused("unexpected value in", argv[optind - 1]);
                 return refused("unknown option", argv[optind - 1]);
         }
     }
