@@ -36,11 +36,11 @@ std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n') + 1);
 }
 
-class CommandLineTest : public testing::TestWithParam<CommandLineCase> {};
+class Answers : public testing::TestWithParam<CommandLineCase> {};
 
 // Standard input is an empty file: a command line that started a run would end it at once
 // with the end-of-input report, which none of these may show.
-TEST_P(CommandLineTest, WritesItsAnswerAndExitsWithItsStatus) {
+TEST_P(Answers, GoWhereTheyBelongWithTheirStatus) {
     std::vector<std::string> command = {DAVURURI_BINARY};
     command.insert(command.end(), GetParam().arguments.begin(), GetParam().arguments.end());
     const RedirectedRun run = runRedirected(command, "", InputChannel::File);
@@ -57,7 +57,7 @@ TEST_P(CommandLineTest, WritesItsAnswerAndExitsWithItsStatus) {
 const std::string USAGE_LINE = "Usage: davururi [OPTION]...\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Options, CommandLineTest,
+    Options, Answers,
     testing::Values(
         CommandLineCase{"Help", {"--help"}, 0, USAGE_LINE, ""},
         CommandLineCase{"ShortHelp", {"-h"}, 0, USAGE_LINE, ""},
