@@ -1,13 +1,21 @@
-// Davururi: a fuel-economy calculator for text terminals. Command-line arguments are ignored,
-// and every ending exits with status 0.
+// Davururi: a fuel-economy calculator for text terminals. Every ending of a run exits with
+// status 0; a command line that is not understood exits with 2 before the terminal is touched.
+#include "Options.h"
+#include "calculator/InstantPauses.h"
 #include "calculator/RunDriver.h"
 #include "reply/RunEnded.h"
 #include "terminal/PosixConsole.h"
 
-int main() {
+int main(int argc, char* argv[]) {
+    const davururi::CommandLine command = davururi::readCommandLine(argc, argv);
+    if (command.exitStatus) return *command.exitStatus;
+
     davururi::PosixConsole console;
+    davururi::InstantPauses instantPauses(console.sleeper());
+    davururi::Sleeper& pauses =
+        command.options.pauses ? console.sleeper() : static_cast<davururi::Sleeper&>(instantPauses);
     try {
-        davururi::RunDriver driver(console.writer(), console.reader(), console.sleeper());
+        davururi::RunDriver driver(console.writer(), console.reader(), pauses);
         driver.run();
     } catch (const davururi::RunEnded&) {
         // A break or the end of input: the last words are already on the screen.

@@ -2,7 +2,7 @@
 # Builds Davururi and starts it in this terminal.
 set -eu
 cd "$(dirname "$0")/.."
-sh scripts/setup.sh g++ cmake ninja-build libgtest-dev libbenchmark-dev
-cmake --preset default >/dev/null
-cmake --build --preset default --target davururi
-exec ./build/app/davururi
+sh scripts/setup.sh g++ cmake ninja-build
+cmake --preset release >/dev/null
+cmake --build --preset release
+exec ./build-release/app/davururi "$@"

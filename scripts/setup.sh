@@ -10,6 +10,8 @@ done
 echo "Installing:$need"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
+# As root no sudo is needed; through sudo, which resets the environment, the setting is
+# passed on by env.
 $SUDO apt-get update -qq
 # shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $need
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $need

@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "calculator/CalculationCycle.h"
 #include "calculator/FramingScreens.h"
+#include "calculator/InstantPauses.h"
 #include "calculator/Pause.h"
 #include "support/ScriptedKeys.h"
 
@@ -62,6 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
                       DurationCase{"Fraction", 2.5f, microseconds(40)},
                       DurationCase{"BelowOne", 0.5f, microseconds(0)}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Without pauses each pause still reaches the console's sleeper once, so that what arrived
+// meanwhile is served, but for no time.
+TEST(InstantPausesTest, EveryPauseSleepsOnceForNoTime) {
+    testing::RecordingSleeper console;
+    InstantPauses pauses(console);
+    for (const float count : {TITLE_SCREEN_PAUSE, PROGRESS_LETTER_PAUSE, RESULT_LINE_PAUSE}) {
+        pause(pauses, count);
+    }
+    EXPECT_EQ(console.durations, std::vector<microseconds>(3, microseconds(0)));
+}
 
 }  // namespace
 }  // namespace davururi

@@ -1,19 +1,26 @@
 #!/bin/sh
-# Installs into a temporary prefix and drives the installed program through a pipe.
+# Installs into a temporary prefix, as the README says, and drives the installed program through
+# a pipe.
 set -eu
 build=$1
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 test -x "$prefix/bin/davururi"
-page="$prefix/share/man/man1/davururi.1"
+file "$prefix/bin/davururi" | grep -q ', stripped' || { echo "the installed program is not stripped"; exit 1; }
+"$prefix/bin/davururi" --version | head -n 1 | grep -qx 'davururi [0-9.]*'
+page="$prefix/share/man/man1/davururi.1.gz"
 test -f "$page"
-warnings=$(groff -ww -man -Tutf8 "$page" 2>&1 >/dev/null)
+warnings=$(zcat "$page" | groff -ww -man -Tutf8 2>&1 >/dev/null)
 [ -z "$warnings" ] || { echo "manual page warnings: $warnings"; exit 1; }
+warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+[ -z "$warnings" ] || { echo "man -l warnings: $warnings"; exit 1; }
+test -f "$prefix/share/doc/davururi/copyright"
+test -f "$prefix/share/doc/davururi/changelog.gz"
 
 # No controlling terminal, so nothing is drawn on the terminal the tests run from.
 status=0
-printf '2\n10\n3\ny\nn\n' | setsid "$prefix/bin/davururi" > "$prefix/out" || status=$?
+printf '2\n10\n3\ny\nn\n' | setsid "$prefix/bin/davururi" --no-pauses > "$prefix/out" || status=$?
 [ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }
 tr -d '\r' < "$prefix/out" > "$prefix/out.txt"
 grep -q '^NUMBER OF KILOMETERS PER LITRE IS :.*5\.00$' "$prefix/out.txt"

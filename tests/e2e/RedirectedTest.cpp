@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Program.h"
 #include "TmuxSession.h"
 #include "support/GoldenScreens.h"
 
@@ -213,7 +214,8 @@ class OneCalculation : public testing::TestWithParam<ReplyFile> {};
 // A line feed after the carriage return does nothing; a line feed alone ends the reply too, so
 // files with either line end read the same.
 TEST_P(OneCalculation, TranscriptIsTheScreensAsBytes) {
-    const RedirectedRun run = runRedirected(DAVURURI_BINARY, GetParam().bytes, InputChannel::File);
+    const RedirectedRun run =
+        runRedirected(programWithoutPauses(), GetParam().bytes, InputChannel::File);
     expectTranscript(run, oneCalculation());
 }
 
@@ -224,8 +226,9 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, OneCalculation,
                              return std::string(file.param.name);
                          });
 
-TEST(Redirected, RepliesEditedAndAskedAgainOverSeveralCyclesFromAPipe) {
-    const std::string replies =
+// Replies edited, refused and asked again, declined and accepted over two cycles.
+std::string severalCycles() {
+    return
         // Declined: the entry screen comes again.
         "2\r\n1000\r\n3\r\nn\r\n"
         // A character after the number, a number too large, a Backspace byte.
@@ -237,7 +240,9 @@ TEST(Redirected, RepliesEditedAndAskedAgainOverSeveralCyclesFromAPipe) {
         "y\t\r\n"
         // A Ctrl-G byte beeps; an empty answer is no yes answer.
         "2\r\n1\a0\r\n3\r\nY\r\n\r\n";
+}
 
+TEST(Redirected, RepliesEditedAndAskedAgainOverSeveralCyclesFromAPipe) {
     Transcript t;
     opening(t);
     entryScreen(t, "2", "1000", "3");
@@ -262,7 +267,19 @@ TEST(Redirected, RepliesEditedAndAskedAgainOverSeveralCyclesFromAPipe) {
     t.reply("");
     closing(t);
 
-    expectTranscript(runRedirected(DAVURURI_BINARY, replies, InputChannel::Pipe), t.bytes());
+    expectTranscript(runRedirected(programWithoutPauses(), severalCycles(), InputChannel::Pipe),
+                     t.bytes());
+}
+
+// Without its pauses a run writes the same bytes as with them, only sooner.
+TEST(Redirected, WithoutPausesTheTranscriptIsTheSameByteForByte) {
+    const RedirectedRun paused =
+        runRedirected(programWithPauses(), severalCycles(), InputChannel::Pipe);
+    const RedirectedRun unpaused =
+        runRedirected(programWithoutPauses(), severalCycles(), InputChannel::Pipe);
+    ASSERT_TRUE(paused.end.exitedWith(0));
+    ASSERT_FALSE(paused.output.empty());
+    expectTranscript(unpaused, paused.output);
 }
 
 struct ShortFile {
@@ -288,7 +305,7 @@ TEST_P(InputEndsEarly, EndsWithTheReportAndStatusZero) {
     t.line(questions[GetParam().repliesGiven]).prompt();
     endOfInputReport(t);
 
-    expectTranscript(runRedirected(DAVURURI_BINARY, GetParam().bytes, InputChannel::File),
+    expectTranscript(runRedirected(programWithoutPauses(), GetParam().bytes, InputChannel::File),
                      t.bytes());
 }
 
@@ -302,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Files, InputEndsEarly,
 TEST(Redirected, OutputReaderClosingEarlyDoesNotEndTheRun) {
     constexpr std::size_t READ_BYTES = 10;
     const RedirectedRun run =
-        runRedirected(DAVURURI_BINARY, "2\n10\n3\ny\nn\n", InputChannel::Pipe, READ_BYTES);
+        runRedirected(programWithoutPauses(), "2\n10\n3\ny\nn\n", InputChannel::Pipe, READ_BYTES);
     EXPECT_EQ(run.output, oneCalculation().substr(0, READ_BYTES));
     EXPECT_FALSE(run.end.killedBy(SIGPIPE)) << "died of SIGPIPE";
     EXPECT_TRUE(run.end.exitedWith(0))

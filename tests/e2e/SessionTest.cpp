@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Program.h"
 #include "TmuxSession.h"
 #include "support/GoldenScreens.h"
 
@@ -53,10 +54,11 @@ void expectTerminalGivenBack(const TmuxSession& session) {
 class WholeSession : public testing::TestWithParam<std::string> {};
 
 // The program reads no TERM; under each name the terminal is the same, and nothing may break.
+// The keys are typed while the title screen is held, so the real pauses are kept.
 TEST_P(WholeSession, TypedAheadEndsWithTheNoticeAndTheShellBelowIt) {
     TmuxOptions options;
     options.environment = {GetParam()};
-    TmuxSession session({DAVURURI_BINARY}, options);
+    TmuxSession session(programWithPauses(), options);
     startTypingAhead(session);
     EXPECT_FALSE(session.cursor().visible) << "the cursor shows while a screen is held";
 
@@ -79,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, WholeSession,
 // them ignored: a SIGHUP or SIGINT from outside does not end it.
 TEST(Session, SignalsIgnoredAtStartStayIgnored) {
     const std::string command = std::string("trap '' HUP INT; exec ") + DAVURURI_BINARY;
-    TmuxSession session({"sh", "-c", command});
-    startTypingAhead(session);
+    TmuxSession session({"sh", "-c", command + " --no-pauses"});
+    ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
     ASSERT_EQ(kill(session.programPid(), SIGHUP), 0);
     ASSERT_EQ(kill(session.programPid(), SIGINT), 0);
     session.sendKeys({"2", "Enter", "10", "Enter", "3", "Enter", "y", "Enter", "n", "Enter"});
@@ -112,7 +114,7 @@ const std::vector<EditStep> LITRES_EDITING = {
 };
 
 TEST(Session, EditedRepliesAreEchoedAndConverted) {
-    TmuxSession session({DAVURURI_BINARY});
+    TmuxSession session(programWithoutPauses());
     ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
 
     for (const EditStep& step : LITRES_EDITING) {
@@ -154,7 +156,7 @@ TEST(Session, EditedRepliesAreEchoedAndConverted) {
 }
 
 TEST(Session, CtrlTShowsAndHidesTheFunctionKeyLineWhichOutlivesAClear) {
-    TmuxSession session({DAVURURI_BINARY});
+    TmuxSession session(programWithoutPauses());
     ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
 
     session.sendKeys({"C-t"});
@@ -179,8 +181,8 @@ TEST(Session, CtrlTShowsAndHidesTheFunctionKeyLineWhichOutlivesAClear) {
 }
 
 TEST(Session, CtrlCBreaksTheRunAfterTheReplyAndAKeyReturnsToTheSystem) {
-    TmuxSession session({DAVURURI_BINARY});
-    startTypingAhead(session);
+    TmuxSession session(programWithoutPauses());
+    ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
     session.sendKeys(FIRST_CALCULATION);
     ASSERT_TRUE(session.waitForPrompt(ANOTHER_PROMPT_ROW)) << session.dump();
     ASSERT_TRUE(session.waitForScreen(RESULTS_SCREEN))

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -311,17 +312,21 @@ std::string screenDifferences(const std::vector<std::string>& shown,
 
 namespace {
 
-// The child's side of a redirected run: its own session, the given standard input and output,
-// and SIGPIPE as a program normally finds it.
-[[noreturn]] void execRedirected(const std::string& program, int input, int output) {
+// The child's side of a redirected run: its own session, the given standard input, output and
+// error, and SIGPIPE as a program normally finds it.
+[[noreturn]] void execRedirected(const std::vector<std::string>& command, int input, int output,
+                                 int errors) {
     setsid();
     dup2(input, STDIN_FILENO);
     dup2(output, STDOUT_FILENO);
+    dup2(errors, STDERR_FILENO);
     std::signal(SIGPIPE, SIG_DFL);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    const std::vector<char*> pointers = argumentPointers(command);
+    execv(pointers[0], pointers.data());
     _exit(127);
 }
 
+// A temporary file holding `input`, open at its start; its path in `path`.
 int inputFile(std::string_view input, std::string& path) {
     path = (std::filesystem::temp_directory_path() / "davururi-e2e-input-XXXXXX").string();
     const int fd = mkstemp(path.data());
@@ -376,7 +381,7 @@ void pump(int inputWriter, std::string_view input, int outputReader, std::string
 
 }  // namespace
 
-RedirectedRun runRedirected(const std::string& program, std::string_view input,
+RedirectedRun runRedirected(const std::vector<std::string>& command, std::string_view input,
                             InputChannel channel, std::optional<std::size_t> readLimit) {
     // A write into an input pipe that the program no longer reads must not end the tests.
     std::signal(SIGPIPE, SIG_IGN);
@@ -394,17 +399,26 @@ RedirectedRun runRedirected(const std::string& program, std::string_view input,
         fcntl(in[1], F_SETFL, fcntl(in[1], F_GETFL) | O_NONBLOCK);
     }
 
+    // Standard error goes to a file, read once the program has ended: it is a line at most.
+    std::string errorsPath;
+    const int errors = inputFile({}, errorsPath);
+    fcntl(errors, F_SETFD, FD_CLOEXEC);
+
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) execRedirected(program, in[0], out[1]);
+    if (pid == 0) execRedirected(command, in[0], out[1], errors);
     close(in[0]);
     close(out[1]);
+    close(errors);
 
     RedirectedRun run;
     pump(channel == InputChannel::Pipe ? in[1] : -1, input, out[0], run.output,
          readLimit.value_or(std::string::npos), deadline);
     run.end = waitWithDeadline(pid, deadline);
     if (!path.empty()) std::filesystem::remove(path);
+    std::ifstream errorsFile(errorsPath, std::ios::binary);
+    run.errors.assign(std::istreambuf_iterator<char>(errorsFile), {});
+    std::filesystem::remove(errorsPath);
     return run;
 }
 

@@ -128,14 +128,16 @@ enum class InputChannel { File, Pipe };
 
 struct RedirectedRun {
     std::string output;  // every byte of standard output that was read
+    std::string errors;  // standard error
     ProcessEnd end;
 };
 
-// Runs `program` with `input` on standard input, from a file or through a pipe, and standard
-// output captured. The program runs in a session of its own with no controlling terminal, so it
-// never draws on the terminal the tests are run from. With `readLimit`, the reading end of the
-// output pipe is closed after that many bytes, as `| head -c N` would.
-RedirectedRun runRedirected(const std::string& program, std::string_view input,
+// Runs `command` (the program and its arguments) with `input` on standard input, from a file or
+// through a pipe, and standard output and standard error captured. The program runs in a
+// session of its own with no controlling terminal, so it never draws on the terminal the tests
+// are run from. With `readLimit`, the reading end of the output pipe is closed after that many
+// bytes, as `| head -c N` would.
+RedirectedRun runRedirected(const std::vector<std::string>& command, std::string_view input,
                             InputChannel channel,
                             std::optional<std::size_t> readLimit = std::nullopt);
 

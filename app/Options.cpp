@@ -1,0 +1,91 @@
+#include "Options.h"
+
+#include <getopt.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+namespace davururi {
+
+namespace {
+
+// The status of a command line that is not understood, as other command-line tools give it.
+constexpr int USAGE_STATUS = 2;
+
+// The long options take codes beyond every character, so that a refused short option is told
+// from a refused long one by getopt's optopt alone.
+enum LongOption : int {
+    HELP = UCHAR_MAX + 1,
+    VERSION,
+    NO_PAUSES,
+};
+
+constexpr const char* SHORT_OPTIONS = "hV";
+constexpr option LONG_OPTIONS[] = {
+    {"help", no_argument, nullptr, HELP},
+    {"version", no_argument, nullptr, VERSION},
+    {"no-pauses", no_argument, nullptr, NO_PAUSES},
+    {nullptr, 0, nullptr, 0},
+};
+
+constexpr const char* USAGE = R"(Usage: davururi [OPTION]...
+Fuel-economy calculator for text terminals: asks for the litres used, the kilometers
+travelled and the amount paid, and shows the fuel economy and the cost per kilometer.
+
+  -h, --help       show this help and exit
+  -V, --version    show the version and exit
+      --no-pauses  show the held screens and the paced lines at once
+
+Replies may come from a file or a pipe, one per line:
+  printf '2\n10\n3\ny\nn\n' | davururi --no-pauses
+See davururi(1) for the keys and the rest.
+)";
+
+constexpr const char* LICENCE_LINE =
+    "Copyright (c) The Davururi authors. Released under the MIT License.";
+
+CommandLine refused(const char* what, const std::string& argument) {
+    std::fprintf(stderr, "davururi: %s '%s'; see 'davururi --help'\n", what, argument.c_str());
+    return {{}, USAGE_STATUS};
+}
+
+CommandLine answered(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return {{}, 0};
+}
+
+}  // namespace
+
+CommandLine readCommandLine(int argc, char* argv[]) {
+    opterr = 0;  // the refusal is written here, in one line that points at --help
+    CommandLine command;
+    int code;
+    while ((code = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS, nullptr)) != -1) {
+        switch (code) {
+            case 'h':
+            case HELP:
+                return answered(USAGE);
+            case 'V':
+            case VERSION:
+                return answered(std::string("davururi ") + DAVURURI_VERSION + "\n" + LICENCE_LINE +
+                                "\n");
+            case NO_PAUSES:
+                command.options.pauses = false;
+                break;
+            default:
+                // A short option is named by its character; a long one by the argument as
+                // written, which getopt has already stepped over. A known long option given a
+                // value comes back with its own code.
+                if (optopt > 0 && optopt <= UCHAR_MAX) {
+                    return refused("unknown option", std::string("-") + static_cast<char>(optopt));
+                }
+                if (optopt > UCHAR_MAX) return refused("unexpected value in", argv[optind - 1]);
+                return refused("unknown option", argv[optind - 1]);
+        }
+    }
+    if (optind < argc) return refused("unexpected argument", argv[optind]);
+    return command;
+}
+
+}  // namespace davururi
