@@ -1,157 +1,124 @@
 #include "reply/EditingKeys.h"
 
+#include <array>
+
 namespace davururi {
 
 namespace {
-
-// Code 253 (the glyph ²) from the keyboard is dropped without a sound: the only code that
-// never enters the line.
-constexpr std::uint8_t DROPPED_CODE = 253;
 
 // The control code that Ctrl with this key gives.
 constexpr std::uint8_t ctrl(char key) {
     return static_cast<std::uint8_t>(key & 0x1F);
 }
 
-EditAction controlCodeAction(std::uint8_t code) {
-    switch (code) {
-        case ctrl('A'):
-        case ctrl('D'):
-        case ctrl('O'):
-        case ctrl('P'):
-        case ctrl('Q'):
-        case ctrl('S'):
-        case ctrl('V'):
-        case ctrl('W'):
-        case ctrl('X'):
-        case ctrl('Y'):
-        case ctrl('Z'):
-            return EditAction::TypeCharacter;  // shown as glyphs, never acted on
-        case ctrl('B'):
-            return EditAction::WordLeft;
-        case KEY_CTRL_C:
-            return EditAction::Break;
-        case ctrl('E'):
-            return EditAction::DeleteToEnd;
-        case ctrl('F'):
-            return EditAction::WordRight;
-        case KEY_BACKSPACE:
-            return EditAction::Backspace;
-        case KEY_TAB:
-            return EditAction::Tab;
-        case KEY_LINE_FEED:
-            return EditAction::Nothing;  // Ctrl-J
-        case ctrl('K'):
-            return EditAction::Home;
-        case KEY_ENTER:
-            return EditAction::Enter;
-        case ctrl('N'):
-            return EditAction::End;
-        case ctrl('R'):
-            return EditAction::SwitchInsertMode;
-        case ctrl('T'):
-            return EditAction::SwitchFunctionKeyLine;
-        case ctrl('U'):
-        case KEY_ESCAPE:
-            return EditAction::DeleteLine;
-        case ctrl('\\'):
-            return EditAction::Right;
-        case ctrl(']'):
-            return EditAction::Left;
-        default:
-            return EditAction::Beep;  // Ctrl-2, Ctrl-G, Ctrl-L, Ctrl-^, Ctrl-_
-    }
+constexpr Key character(std::uint8_t code) {
+    return Key::character(code);
 }
 
-bool isTopRowKey(std::uint8_t code) {
-    return (code >= '0' && code <= '9') || code == '-' || code == '=';
+constexpr Key named(KeyName name, std::uint8_t modifiers = MOD_NONE) {
+    return Key::named(name, modifiers);
 }
 
-EditAction altCharacterAction(std::uint8_t code) {
+struct Binding {
+    Key key;
+    EditAction action;
+};
+
+using enum EditAction;
+
+// The keys that do something of their own, in the order of the manual's key table. A key that
+// is not listed here follows the rules of defaultAction below.
+constexpr std::array BINDINGS = {
+    Binding{character(KEY_BACKSPACE), Backspace},
+    Binding{named(KeyName::Delete), Delete},
+    Binding{named(KeyName::Left), Left},
+    Binding{character(ctrl(']')), Left},
+    Binding{named(KeyName::Right), Right},
+    Binding{character(ctrl('\\')), Right},
+    Binding{named(KeyName::Home), Home},
+    Binding{character(ctrl('K')), Home},
+    Binding{named(KeyName::End), End},
+    Binding{character(ctrl('N')), End},
+    Binding{named(KeyName::Left, MOD_CTRL), WordLeft},
+    Binding{character(ctrl('B')), WordLeft},
+    Binding{named(KeyName::Right, MOD_CTRL), WordRight},
+    Binding{character(ctrl('F')), WordRight},
+    Binding{named(KeyName::End, MOD_CTRL), DeleteToEnd},
+    Binding{character(ctrl('E')), DeleteToEnd},
+    Binding{character(KEY_ESCAPE), DeleteLine},
+    Binding{character(ctrl('U')), DeleteLine},
+    Binding{character(KEY_TAB), Tab},
+    Binding{named(KeyName::Insert), SwitchInsertMode},
+    Binding{character(ctrl('R')), SwitchInsertMode},
+    Binding{character(ctrl('T')), SwitchFunctionKeyLine},
+    Binding{character(KEY_ENTER), Enter},
+    Binding{character(KEY_CTRL_C), Break},
+    Binding{character(KEY_LINE_FEED), LeaveInsertMode},  // Ctrl-J
+    // Keys that beep.
+    Binding{named(KeyName::Up), Beep},
+    Binding{named(KeyName::Down), Beep},
+    Binding{named(KeyName::PageUp), Beep},
+    Binding{named(KeyName::PageDown), Beep},
+    Binding{named(KeyName::Home, MOD_CTRL), Beep},
+    Binding{named(KeyName::PageUp, MOD_CTRL), Beep},
+    Binding{named(KeyName::PageDown, MOD_CTRL), Beep},
+    Binding{named(KeyName::BackTab), Beep},
+    Binding{character(KEY_CTRL_2), Beep},
+    Binding{character(ctrl('G')), Beep},
+    Binding{character(ctrl('L')), Beep},
+    Binding{character(ctrl('^')), Beep},
+    Binding{character(ctrl('_')), Beep},
+    Binding{named(KeyName::Unmappable), Beep},
+    // Code 253 (the glyph ²) is the only code that never enters the line.
+    Binding{character(253), Drop},
+};
+
+bool isAltBeepKey(std::uint8_t code) {
     const bool letter = (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
-    return letter || isTopRowKey(code) ? EditAction::Beep : EditAction::Ignore;
-}
-
-EditAction characterAction(const Key& key) {
-    if (key.has(MOD_ALT)) return altCharacterAction(key.code);
-    if (key.code == DROPPED_CODE) return EditAction::Drop;
-    if (key.code < ' ') return controlCodeAction(key.code);
-    return EditAction::TypeCharacter;
+    const bool topRow = (code >= '0' && code <= '9') || code == '-' || code == '=';
+    return letter || topRow;
 }
 
 bool isFunctionKey(KeyName name) {
     return name >= KeyName::F1 && name <= KeyName::F12;
 }
 
-EditAction ctrlNamedAction(KeyName name) {
-    switch (name) {
-        case KeyName::Left:
-            return EditAction::WordLeft;
-        case KeyName::Right:
-            return EditAction::WordRight;
-        case KeyName::End:
-            return EditAction::DeleteToEnd;
-        case KeyName::Home:
-        case KeyName::PageUp:
-        case KeyName::PageDown:
-            return EditAction::Beep;
-        default:
-            return EditAction::Ignore;
+// Every other character types itself, the other Ctrl letters (A, D, O, P, Q, S, V to Z)
+// included, which show their glyphs; Alt with a letter, a digit, '-' or '=' beeps; the function
+// keys do nothing, and beep with Shift, Ctrl or Alt; every other key does nothing.
+EditAction defaultAction(const Key& key) {
+    if (key.isCharacter()) {
+        if (!key.has(MOD_ALT)) return TypeCharacter;
+        return isAltBeepKey(key.code) ? Beep : Ignore;
     }
-}
-
-EditAction plainNamedAction(KeyName name) {
-    switch (name) {
-        case KeyName::Delete:
-            return EditAction::Delete;
-        case KeyName::Left:
-            return EditAction::Left;
-        case KeyName::Right:
-            return EditAction::Right;
-        case KeyName::Home:
-            return EditAction::Home;
-        case KeyName::End:
-            return EditAction::End;
-        case KeyName::Insert:
-            return EditAction::SwitchInsertMode;
-        case KeyName::Up:
-        case KeyName::Down:
-        case KeyName::PageUp:
-        case KeyName::PageDown:
-            return EditAction::Beep;
-        default:
-            return EditAction::Ignore;
-    }
-}
-
-EditAction namedAction(const Key& key) {
-    if (isFunctionKey(key.name)) {
-        return key.modifiers == MOD_NONE ? EditAction::Ignore : EditAction::Beep;
-    }
-    if (key.name == KeyName::BackTab || key.name == KeyName::Unmappable) return EditAction::Beep;
-    if (key.modifiers == MOD_CTRL) return ctrlNamedAction(key.name);
-    if (key.modifiers == MOD_NONE) return plainNamedAction(key.name);
-    return EditAction::Ignore;  // e.g. Shift or Alt with a cursor key: not assigned
+    if (isFunctionKey(key.name)) return key.modifiers == MOD_NONE ? Ignore : Beep;
+    return Ignore;
 }
 
 }  // namespace
 
+// A character key is the same key whatever Shift or Ctrl came with it (the keypad's keys carry
+// them); only Alt makes it another.
 EditAction editActionFor(const Key& key) {
-    return key.isCharacter() ? characterAction(key) : namedAction(key);
+    const Key unshifted = key.isCharacter() && !key.has(MOD_ALT) ? Key::character(key.code) : key;
+    for (const Binding& binding : BINDINGS) {
+        if (binding.key == unshifted) return binding.action;
+    }
+    return defaultAction(key);
 }
 
 bool resetsToOverwrite(EditAction action) {
     switch (action) {
-        case EditAction::Left:
-        case EditAction::Right:
-        case EditAction::Home:
-        case EditAction::End:
-        case EditAction::WordLeft:
-        case EditAction::WordRight:
-        case EditAction::DeleteToEnd:
-        case EditAction::DeleteLine:
-        case EditAction::Nothing:
-        case EditAction::Enter:
+        case Left:
+        case Right:
+        case Home:
+        case End:
+        case WordLeft:
+        case WordRight:
+        case DeleteToEnd:
+        case DeleteLine:
+        case LeaveInsertMode:
+        case Enter:
             return true;
         default:
             return false;

@@ -25,12 +25,12 @@ enum class EditAction : std::uint8_t {
     Tab,
     SwitchInsertMode,
     SwitchFunctionKeyLine,
-    Nothing,  // Ctrl-J: nothing, but back to overwrite mode
+    LeaveInsertMode,  // Ctrl-J: nothing else
     Beep,
     Ignore,  // silent, mode kept
 };
 
-// The editing-key table: what each key of the keyboard does.
+// What each key of the keyboard does: the editing-key table.
 EditAction editActionFor(const Key& key);
 
 // Whether the action puts the editor back into overwrite mode before it acts.
