@@ -13,7 +13,7 @@
 #include "screen/RedirectedOutput.h"
 #include "support/CapturedBytes.h"
 #include "support/GoldenScreens.h"
-#include "support/ScriptedKeys.h"
+#include "support/ConsoleHarness.h"
 
 namespace davururi {
 namespace {

@@ -9,7 +9,7 @@
 #include "calculator/FramingScreens.h"
 #include "calculator/InstantPauses.h"
 #include "calculator/Pause.h"
-#include "support/ScriptedKeys.h"
+#include "support/ConsoleHarness.h"
 
 namespace davururi {
 namespace {

@@ -9,7 +9,7 @@
 #include "calculator/RunDriver.h"
 #include "reply/RunEnded.h"
 #include "support/GoldenScreens.h"
-#include "support/ScriptedKeys.h"
+#include "support/ConsoleHarness.h"
 
 namespace davururi {
 namespace {

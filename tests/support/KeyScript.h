@@ -54,8 +54,10 @@ inline std::vector<Key> typed(std::string_view text) {
     return keys;
 }
 
-// Keys in order. By default each key is typed after the editor has waited for it (nothing is
-// waiting); `typeAhead` makes the whole script count as already waiting, as a paste does.
+// The one scripted key source of the tests: keys in order. By default each key is typed after
+// the editor has waited for it (nothing is waiting); `typeAhead` makes the whole script count
+// as already waiting, as a paste or keys typed during a pause do, and discarding the waiting
+// keys then drops the rest of the script.
 class KeyScript final : public KeySource {
   public:
     explicit KeyScript(std::vector<Key> keys, bool typeAhead = false)
@@ -66,7 +68,10 @@ class KeyScript final : public KeySource {
         return keys_[next_++];
     }
     bool keyWaiting() override { return typeAhead_ && next_ < keys_.size(); }
-    void discardWaiting() override { discarded_ = true; }
+    void discardWaiting() override {
+        discarded_ = true;
+        if (typeAhead_) next_ = keys_.size();
+    }
     bool discarded() const { return discarded_; }
 
   private:

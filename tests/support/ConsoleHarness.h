@@ -12,32 +12,14 @@
 #include <vector>
 
 #include "keys/Key.h"
-#include "keys/KeySource.h"
 #include "reply/ReplyReader.h"
 #include "screen/ConsoleWriter.h"
 #include "screen/Screen.h"
 #include "screen/ScreenObserver.h"
 #include "screen/Sleeper.h"
+#include "support/KeyScript.h"
 
 namespace davururi::testing {
-
-// Keys typed from a script, one character key per byte. The whole script counts as typed
-// ahead; once it is used up the input has ended.
-class ScriptedKeys final : public KeySource {
-  public:
-    explicit ScriptedKeys(std::string script) : script_(std::move(script)) {}
-
-    std::optional<Key> readKey() override {
-        if (next_ == script_.size()) return std::nullopt;
-        return Key::character(static_cast<std::uint8_t>(script_[next_++]));
-    }
-    bool keyWaiting() override { return next_ < script_.size(); }
-    void discardWaiting() override { next_ = script_.size(); }
-
-  private:
-    std::string script_;
-    std::size_t next_ = 0;
-};
 
 // Reply lines as typed: each ended by Enter.
 inline std::string replies(std::initializer_list<std::string_view> lines) {
@@ -66,15 +48,16 @@ inline NoScreenObserver& noDisplay() {
     return display;
 }
 
-// The console of a run on the screen model, its keys typed from a script. The reader sleeps
-// without waiting; the calculator under test gets a sleeper of the test's own.
+// The console of a run on the screen model, its keys typed ahead from a script, one character
+// key per byte; once the script is used up the input has ended. The reader sleeps without
+// waiting; the calculator under test gets a sleeper of the test's own.
 struct ScriptedConsole {
-    explicit ScriptedConsole(std::string script, ScreenObserver& display = noDisplay())
-        : screen(display), keys(std::move(script)) {}
+    explicit ScriptedConsole(std::string_view script, ScreenObserver& display = noDisplay())
+        : screen(display), keys(typed(script), /*typeAhead=*/true) {}
 
     Screen screen;
     ConsoleWriter writer{screen};
-    ScriptedKeys keys;
+    KeyScript keys;
     NoSleep readerSleeper;
     ReplyReader reader{writer, keys, readerSleeper,
                        ReplyReaderSetup{.echoShown = true, .breakWaitsForKey = true}};
