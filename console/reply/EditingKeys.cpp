@@ -128,7 +128,7 @@ EditAction namedAction(const Key& key) {
     if (isFunctionKey(key.name)) {
         return key.modifiers == MOD_NONE ? EditAction::Ignore : EditAction::Beep;
     }
-    if (key.name == KeyName::BackTab || key.name == KeyName::Unmappable) return EditAction::Beep;
+    if (key.name == KeyName::BackTab) return EditAction::Beep;
     if (key.modifiers == MOD_CTRL) return ctrlNamedAction(key.name);
     if (key.modifiers == MOD_NONE) return plainNamedAction(key.name);
     return EditAction::Ignore;  // e.g. Shift or Alt with a cursor key: not assigned
