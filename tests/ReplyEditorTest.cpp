@@ -95,6 +95,11 @@ TEST(ReplyEditor, KeysChangeTheLineAsTheTableSays) {
           Key::named(KeyName::Unmappable)},
          "",
          0},
+        {"alt with a control key is not in the table",
+         typed("ab") + std::vector{Key::character(KEY_ENTER, MOD_ALT),
+                                   Key::character(KEY_BACKSPACE, MOD_ALT),
+                                   Key::character(KEY_ESCAPE, MOD_ALT), Key::character(1, MOD_ALT)},
+         "ab", 2},
     };
     for (const EditCase& c : cases) {
         const Edited e = edit(c.keys);

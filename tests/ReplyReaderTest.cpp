@@ -210,6 +210,13 @@ TEST_F(ReaderFixture, BreakWritesBreakAfterTheReplyAndWaitsForAKey) {
     EXPECT_TRUE(keys->discarded());
 }
 
+// An Esc typed just before Ctrl-C arrives as Alt-Ctrl-C: still a break.
+TEST_F(ReaderFixture, CtrlCWithAltBreaksToo) {
+    start(typed("12") + std::vector{Key::character(KEY_CTRL_C, MOD_ALT), ch('z')});
+    EXPECT_THROW(reader->readNumber(), RunEnded);
+    EXPECT_EQ(row(1), "? 12*Break*");
+}
+
 TEST_F(ReaderFixture, BreakWithoutABothConsoleRunDoesNotWait) {
     start(typed("12") + std::vector{CTRL_C}, false, /*redirectOutput=*/true, /*bothConsole=*/false);
     EXPECT_THROW(reader->readNumber(), RunEnded);

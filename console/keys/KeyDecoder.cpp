@@ -363,11 +363,9 @@ bool isIntroducer(char c) {
 }
 
 // After ESC: a sequence; ESC ESC and a sequence, which is that key with Alt (rxvt, screen);
-// ESC Tab, the Linux console's Shift-Tab; or any other character key with Alt.
-bool isControlByte(std::uint8_t byte) {
-    return byte < 0x20 || byte == 0x7F;
-}
-
+// ESC Tab, the Linux console's Shift-Tab; or any other key with Alt, control keys included
+// (Alt-Enter, Alt-Backspace): the bytes came within the Esc time-out of each other, so they are
+// one key, not an Esc typed before another.
 Step parseEscape(std::string_view bytes) {
     if (bytes.size() < 2) {
         return NEED_MORE;
@@ -386,11 +384,6 @@ Step parseEscape(std::string_view bytes) {
     }
     if (byteAt(bytes, 1) == KEY_TAB) {
         return {Key::named(KeyName::BackTab), 2};
-    }
-    // Alt with a control key means nothing to the editor, while Esc typed ahead and followed by
-    // Enter, Backspace or Ctrl-C must keep both keys: the ESC is Esc on its own.
-    if (isControlByte(byteAt(bytes, 1))) {
-        return {Key::character(KEY_ESCAPE), 1};
     }
     const Step step = parseCharacter(bytes.substr(1), MOD_ALT);
     if (!step.key) {

@@ -20,6 +20,7 @@ class KeyDecoder {
     // Bytes are held for a sequence that is not complete yet.
     bool midSequence() const { return !pending_.empty(); }
     bool hasKey() const { return !keys_.empty(); }
+    std::size_t keyCount() const { return keys_.size(); }
     Key takeKey();
     void clear();
 

@@ -67,7 +67,10 @@ bool isTopRowKey(std::uint8_t code) {
     return (code >= '0' && code <= '9') || code == '-' || code == '=';
 }
 
+// Alt with a control key is not in the table and does nothing, but Ctrl-C still breaks: an Esc
+// typed just before it must not swallow the break.
 EditAction altCharacterAction(std::uint8_t code) {
+    if (code == KEY_CTRL_C) return EditAction::Break;
     const bool letter = (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
     return letter || isTopRowKey(code) ? EditAction::Beep : EditAction::Ignore;
 }

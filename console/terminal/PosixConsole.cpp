@@ -63,7 +63,9 @@ PosixConsole::PosixConsole()
 
     if (inputIsConsole_) {
         keyboard_ = std::make_unique<TerminalKeyboard>(STDIN_FILENO, *loop_);
-        keys_ = std::make_unique<KeyDriver>(*keyboard_);
+        auto keyDriver = std::make_unique<KeyDriver>(*keyboard_, *loop_);
+        keyDriver_ = keyDriver.get();
+        keys_ = std::move(keyDriver);
     } else {
         inputBytes_ = std::make_unique<FileDescriptorBytes>(STDIN_FILENO, *loop_);
         keys_ = std::make_unique<RedirectedInput>(*inputBytes_);
@@ -82,7 +84,11 @@ PosixConsole::~PosixConsole() {
 
 void PosixConsole::onEvent(TerminalEvent event) {
     if (!terminal_) return;
-    if (event == TerminalEvent::Continued) terminal_->resumeRawMode();
+    if (event == TerminalEvent::Continued) {
+        terminal_->resumeRawMode();
+        // The stop gave the terminal's input to the shell; keys decoded before it go as well.
+        if (keyDriver_ != nullptr) keyDriver_->dropDecoded();
+    }
     renderer_->redraw(terminal_->size());
 }
 
