@@ -17,7 +17,9 @@ namespace davururi {
 class KeyDriver final : public KeySource, public Sleeper {
   public:
     // `idle` lets the rest of a pause pass once as many keys are decoded as are kept.
-    KeyDriver(KeyboardBytes& bytes, Sleeper& idle) : bytes_(bytes), idle_(idle) {}
+    // `encoding` is the terminal's character set.
+    KeyDriver(KeyboardBytes& bytes, Sleeper& idle, KeyboardEncoding encoding = {})
+        : bytes_(bytes), idle_(idle), decoder_(encoding) {}
 
     std::optional<Key> readKey() override;
     bool keyWaiting() override;

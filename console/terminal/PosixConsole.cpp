@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "render/KeyDriver.h"
+#include "terminal/LocaleCharacterSet.h"
 #include "terminal/TerminalKeyboard.h"
 
 namespace davururi {
@@ -39,6 +40,8 @@ PosixConsole::PosixConsole()
     // Output to a pipe whose reader has gone is lost, and the run goes on.
     std::signal(SIGPIPE, SIG_IGN);
 
+    // Only the screen and the keyboard use it: a redirected output keeps code page 437 bytes.
+    const TerminalCharacterSet characterSet = characterSetOfLocale();
     const int terminalFd = findTerminal(inputIsConsole_, outputIsConsole_, ownTerminalFd_);
     if (terminalFd >= 0) {
         // Only a terminal that is the keyboard too goes into raw mode.
@@ -46,6 +49,7 @@ PosixConsole::PosixConsole()
         terminalSink_.emplace(terminalFd);
         auto display = std::make_unique<TerminalRenderer>(
             *terminalSink_, terminal_->size(), terminal_->isLinuxConsole(), terminal_->exitRow());
+        display->useGlyphs(characterSet.glyphs);
         renderer_ = display.get();
         display_ = std::move(display);
     } else {
@@ -63,7 +67,7 @@ PosixConsole::PosixConsole()
 
     if (inputIsConsole_) {
         keyboard_ = std::make_unique<TerminalKeyboard>(STDIN_FILENO, *loop_);
-        auto keyDriver = std::make_unique<KeyDriver>(*keyboard_, *loop_);
+        auto keyDriver = std::make_unique<KeyDriver>(*keyboard_, *loop_, characterSet.keyboard);
         keyDriver_ = keyDriver.get();
         keys_ = std::move(keyDriver);
     } else {
