@@ -82,8 +82,16 @@ std::string ReplyReader::readLine() {
         const EditAction action = editActionFor(*key);
         if (action == EditAction::Drop) continue;
         if (action == EditAction::TypeCharacter) {
-            group.push_back(static_cast<char>(key->code));
-            if (group.size() == WAITING_GROUP_SIZE || !keys_.keyWaiting()) placeGroup();
+            const char character = static_cast<char>(key->code);
+            // Only a character with further keys behind it joins the group; the last of a
+            // burst is placed on its own, after the group.
+            if (keys_.keyWaiting()) {
+                group.push_back(character);
+                if (group.size() == WAITING_GROUP_SIZE) placeGroup();
+            } else {
+                placeGroup();
+                show(editor.place(std::string_view(&character, 1)));
+            }
             continue;
         }
         placeGroup();

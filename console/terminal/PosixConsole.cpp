@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "render/KeyDriver.h"
+#include "terminal/LocaleCharacterSet.h"
 #include "terminal/TerminalKeyboard.h"
 
 namespace davururi {
@@ -39,6 +40,8 @@ PosixConsole::PosixConsole()
     // Output to a pipe whose reader has gone is lost, and the run goes on.
     std::signal(SIGPIPE, SIG_IGN);
 
+    // Only the screen and the keyboard use it: a redirected output keeps code page 437 bytes.
+    const TerminalCharacterSet characterSet = characterSetOfLocale();
     const int terminalFd = findTerminal(inputIsConsole_, outputIsConsole_, ownTerminalFd_);
     if (terminalFd >= 0) {
         // Only a terminal that is the keyboard too goes into raw mode.
@@ -47,6 +50,7 @@ PosixConsole::PosixConsole()
         auto display = std::make_unique<TerminalRenderer>(*terminalSink_, terminal_->size(),
                                                           terminal_->isLinuxConsole());
         terminal_->watchExitRow(display->exitRow());
+        display->useGlyphs(characterSet.glyphs);
         renderer_ = display.get();
         display_ = std::move(display);
     } else {
@@ -64,7 +68,9 @@ PosixConsole::PosixConsole()
 
     if (inputIsConsole_) {
         keyboard_ = std::make_unique<TerminalKeyboard>(STDIN_FILENO, *loop_);
-        keys_ = std::make_unique<KeyDriver>(*keyboard_);
+        auto keyDriver = std::make_unique<KeyDriver>(*keyboard_, *loop_, characterSet.keyboard);
+        keyDriver_ = keyDriver.get();
+        keys_ = std::move(keyDriver);
     } else {
         inputBytes_ = std::make_unique<FileDescriptorBytes>(STDIN_FILENO, *loop_);
         keys_ = std::make_unique<RedirectedInput>(*inputBytes_);
@@ -83,7 +89,11 @@ PosixConsole::~PosixConsole() {
 
 void PosixConsole::onEvent(TerminalEvent event) {
     if (!terminal_) return;
-    if (event == TerminalEvent::Continued) terminal_->resumeRawMode();
+    if (event == TerminalEvent::Continued) {
+        terminal_->resumeRawMode();
+        // The stop gave the terminal's input to the shell; keys decoded before it go as well.
+        if (keyDriver_ != nullptr) keyDriver_->dropDecoded();
+    }
     renderer_->redraw(terminal_->size());
 }
 

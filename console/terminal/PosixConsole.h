@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "keys/RedirectedInput.h"
+#include "render/KeyDriver.h"
 #include "render/KeyboardBytes.h"
 #include "render/TerminalRenderer.h"
 #include "reply/ReplyReader.h"
@@ -27,7 +28,10 @@ class PosixConsole {
 
     ConsoleWriter& writer() { return *writer_; }
     ReplyReader& reader() { return *reader_; }
-    Sleeper& sleeper() { return *loop_; }
+    // Pauses read the keyboard meanwhile, when it is the console.
+    Sleeper& sleeper() {
+        return keyDriver_ != nullptr ? static_cast<Sleeper&>(*keyDriver_) : *loop_;
+    }
 
   private:
     void onEvent(TerminalEvent event);
@@ -51,6 +55,7 @@ class PosixConsole {
     std::unique_ptr<KeyboardBytes> keyboard_;
     std::unique_ptr<ByteSource> inputBytes_;
     std::unique_ptr<KeySource> keys_;
+    KeyDriver* keyDriver_ = nullptr;  // keys_, when they come from the keyboard
     std::unique_ptr<ReplyReader> reader_;
 };
 

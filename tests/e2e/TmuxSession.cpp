@@ -149,6 +149,16 @@ void TmuxSession::sendText(std::string_view text) {
     tmux({"send-keys", "-t", std::string(SESSION), "-l", std::string(text)});
 }
 
+void TmuxSession::sendBytes(std::initializer_list<std::string_view> hexBytes) {
+    std::vector<std::string> arguments = {"send-keys", "-t", std::string(SESSION), "-H"};
+    arguments.insert(arguments.end(), hexBytes.begin(), hexBytes.end());
+    tmux(arguments);
+}
+
+void TmuxSession::recordOutput(const std::string& path) {
+    tmux({"pipe-pane", "-o", "-t", std::string(SESSION), "cat >> '" + path + "'"});
+}
+
 void TmuxSession::sendKeys(std::initializer_list<std::string_view> keys) {
     sendKeys(std::vector<std::string>(keys.begin(), keys.end()));
 }

@@ -93,6 +93,10 @@ class TmuxSession {
     bool waitForPrompt(int rowNumber) const;
 
     void resize(int columns, int rows);
+    // From now on every byte the pane's program sends to the terminal is appended to `path`.
+    void recordOutput(const std::string& path);
+    // Bytes typed as they stand, given in hexadecimal (send-keys -H): bytes that are no UTF-8.
+    void sendBytes(std::initializer_list<std::string_view> hexBytes);
 
     // The program's process id (it is the process that runs the program from the start).
     int programPid() const;
