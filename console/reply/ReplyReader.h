@@ -16,6 +16,9 @@ struct ReplyReaderSetup {
     Screen* echoScreen = nullptr;
     // Both standard input and standard output are the console: a break then waits for a key.
     bool bothConsole = false;
+    // Line mode at a terminal: the terminal edits and echoes each reply and its line end
+    // itself, so the reader writes no reply byte, and a break ends its own line.
+    bool terminalEchoesReplies = false;
 };
 
 // Asks for one reply after a question line: writes the "? " prompt, lets the user edit the
