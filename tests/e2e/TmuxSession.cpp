@@ -348,7 +348,12 @@ ProcessEnd waitWithDeadline(pid_t pid, std::chrono::steady_clock::time_point dea
 // Feeds the input pipe and drains the output pipe together, so that neither side can block the
 // other whatever their sizes.
 void pump(int inputWriter, std::string_view input, int outputReader, std::string& output,
-          std::size_t readLimit, std::chrono::steady_clock::time_point deadline) {
+          std::size_t readLimit, OutputPipe outputPipe,
+          std::chrono::steady_clock::time_point deadline) {
+    // The slow reader's bites and the breaks between them.
+    constexpr std::size_t SLOW_READ_SIZE = 512;
+    constexpr std::chrono::milliseconds SLOW_READ_BREAK{2};
+    const bool slow = outputPipe == OutputPipe::NonBlockingSlowReader;
     std::size_t written = 0;
     while (outputReader >= 0 && std::chrono::steady_clock::now() < deadline) {
         pollfd fds[2] = {{outputReader, POLLIN, 0}, {inputWriter, POLLOUT, 0}};
@@ -363,11 +368,13 @@ void pump(int inputWriter, std::string_view input, int outputReader, std::string
             }
         }
         if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-            if (!readSome(outputReader, output, readLimit - output.size()) ||
-                output.size() >= readLimit) {
+            const std::size_t wanted =
+                std::min(readLimit - output.size(), slow ? SLOW_READ_SIZE : std::string::npos);
+            if (!readSome(outputReader, output, wanted) || output.size() >= readLimit) {
                 close(outputReader);
                 outputReader = -1;
             }
+            if (slow) std::this_thread::sleep_for(SLOW_READ_BREAK);
         }
     }
     if (inputWriter >= 0) close(inputWriter);
@@ -377,13 +384,17 @@ void pump(int inputWriter, std::string_view input, int outputReader, std::string
 }  // namespace
 
 RedirectedRun runRedirected(const std::string& program, std::string_view input,
-                            InputChannel channel, std::optional<std::size_t> readLimit) {
+                            InputChannel channel, std::optional<std::size_t> readLimit,
+                            OutputPipe outputPipe) {
     // A write into an input pipe that the program no longer reads must not end the tests.
     std::signal(SIGPIPE, SIG_IGN);
     const auto deadline = std::chrono::steady_clock::now() + RUN_TIMEOUT;
 
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    if (outputPipe == OutputPipe::NonBlockingSlowReader) {
+        fcntl(out[1], F_SETFL, fcntl(out[1], F_GETFL) | O_NONBLOCK);
+    }
     std::string path;
     int in[2] = {-1, -1};
     if (channel == InputChannel::File) {
@@ -402,7 +413,7 @@ RedirectedRun runRedirected(const std::string& program, std::string_view input,
 
     RedirectedRun run;
     pump(channel == InputChannel::Pipe ? in[1] : -1, input, out[0], run.output,
-         readLimit.value_or(std::string::npos), deadline);
+         readLimit.value_or(std::string::npos), outputPipe, deadline);
     run.end = waitWithDeadline(pid, deadline);
     if (!path.empty()) std::filesystem::remove(path);
     return run;

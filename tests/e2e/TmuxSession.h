@@ -131,12 +131,21 @@ struct RedirectedRun {
     ProcessEnd end;
 };
 
+// How the pipe of the program's standard output is read.
+enum class OutputPipe {
+    Ordinary,
+    // Set non-blocking on the shared descriptor (as a parent or a sibling may), and read a
+    // little at a time with breaks, so that it is often full.
+    NonBlockingSlowReader,
+};
+
 // Runs `program` with `input` on standard input, from a file or through a pipe, and standard
 // output captured. The program runs in a session of its own with no controlling terminal, so it
 // never draws on the terminal the tests are run from. With `readLimit`, the reading end of the
 // output pipe is closed after that many bytes, as `| head -c N` would.
 RedirectedRun runRedirected(const std::string& program, std::string_view input,
                             InputChannel channel,
-                            std::optional<std::size_t> readLimit = std::nullopt);
+                            std::optional<std::size_t> readLimit = std::nullopt,
+                            OutputPipe outputPipe = OutputPipe::Ordinary);
 
 }  // namespace davururi
