@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,8 +43,11 @@ TEST(RedirectedAtATerminal, APipelineInATerminalLeavesTheTranscriptOnTheScreen) 
     const std::vector<std::string> lastRows(rows.end() - static_cast<long>(golden.size()),
                                             rows.end());
     EXPECT_EQ(lastRows, golden) << screenDifferences(lastRows, golden) << session.dump();
-    EXPECT_NE(rows.front(), "") << "rows above the transcript's end were cleared\n"
-                                << session.dump();
+    // Above them, the figures as the transcript has them: nothing cleared them.
+    EXPECT_NE(std::find(rows.begin(), rows.end(),
+                        golden::figure("COST OF FUEL PER MILE IS:", 62, "$ 0.48")),
+              rows.end())
+        << session.dump();
 }
 
 TEST(RedirectedAtATerminal, OutputToAFileStillEditsOnTheTerminal) {

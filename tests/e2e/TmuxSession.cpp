@@ -30,9 +30,12 @@ constexpr std::size_t READ_SIZE = 4096;
 // The shell around the program. $1 is the session's directory, $2 the text written after the
 // run, the rest the command. The inner shell writes its own process id and then becomes the
 // program, so that id is the program's. The status file is written last, so its presence means
-// the others are complete.
+// the others are complete. The terminal's interrupt key (in line mode) reaches the shell too:
+// it is caught, so that the shell outlives it, and the program still finds SIGINT at its
+// default.
 constexpr const char* WRAPPER = R"sh(
 dir=$1; next_output=$2; shift 2
+trap : INT
 stty -g > "$dir/modes.before"
 sh -c 'echo $$ > "$0.part" && mv "$0.part" "$0" && exec "$@"' "$dir/pid" "$@"
 status=$?
