@@ -52,7 +52,7 @@ void expectTerminalGivenBack(const TmuxSession& session) {
 
 class WholeSession : public testing::TestWithParam<std::string> {};
 
-// The program reads no TERM; under each name the terminal is the same, and nothing may break.
+// Under each type that has cursor addressing the screen is the same, and nothing may break.
 TEST_P(WholeSession, TypedAheadEndsWithTheNoticeAndTheShellBelowIt) {
     TmuxOptions options;
     options.environment = {GetParam()};
