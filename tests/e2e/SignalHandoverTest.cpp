@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ TmuxOptions raisingSigtermAfter(const std::string& modes) {
     TmuxOptions options;
     options.environment = {std::string("LD_PRELOAD=") + RAISE_AFTER_TCSETATTR,
                            "DAVURURI_RAISE_AFTER=" + modes};
+    // A sanitized program refuses a preloaded library ahead of its runtime unless told that
+    // the order is meant.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    options.environment.push_back(std::string("ASAN_OPTIONS=") +
+                                  (sanitizerOptions != nullptr ? sanitizerOptions : "") +
+                                  ":verify_asan_link_order=0");
     return options;
 }
 
