@@ -114,7 +114,9 @@ std::string ReplyReader::readLine() {
 // line end goes to the screen.
 void ReplyReader::acceptLine(const std::string& line, ReplyEcho& echo) {
     echo.moveToEnd(line);
-    if (writer_.outputRedirected()) {
+    if (setup_.terminalEchoesReplies) {
+        writer_.lineEndedByTerminal();
+    } else if (writer_.outputRedirected()) {
         writer_.writeChars(line);
         writer_.endLine();
     }
@@ -125,8 +127,10 @@ void ReplyReader::breakRun(const std::string& line, ReplyEcho& echo) {
     keys_.discardWaiting();
     echo.moveToEnd(line);
     // A redirected standard output has not seen the reply yet; "*Break*" follows it there too.
-    if (writer_.outputRedirected()) writer_.writeChars(line);
+    if (writer_.outputRedirected() && !setup_.terminalEchoesReplies) writer_.writeChars(line);
     writer_.writeChars(BREAK_MESSAGE);
+    // The shell's prompt then starts a line of its own.
+    if (setup_.terminalEchoesReplies) writer_.endLine();
     if (setup_.breakWaitsForKey) {
         writer_.endLine();
         writer_.writeChars(RETURN_MESSAGE);

@@ -136,6 +136,14 @@ struct RedirectedRun {
     ProcessEnd end;
 };
 
+// How the pipe of the program's standard output is read.
+enum class OutputPipe {
+    Ordinary,
+    // Set non-blocking on the shared descriptor (as a parent or a sibling may), and read a
+    // little at a time with breaks, so that it is often full.
+    NonBlockingSlowReader,
+};
+
 // Runs `command` (the program and its arguments) with `input` on standard input, from a file or
 // through a pipe, and standard output and standard error captured. The program runs in a
 // session of its own with no controlling terminal, so it never draws on the terminal the tests
@@ -143,6 +151,7 @@ struct RedirectedRun {
 // bytes, as `| head -c N` would.
 RedirectedRun runRedirected(const std::vector<std::string>& command, std::string_view input,
                             InputChannel channel,
-                            std::optional<std::size_t> readLimit = std::nullopt);
+                            std::optional<std::size_t> readLimit = std::nullopt,
+                            OutputPipe outputPipe = OutputPipe::Ordinary);
 
 }  // namespace davururi
