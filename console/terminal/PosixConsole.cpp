@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "render/GlyphSink.h"
 #include "render/KeyDriver.h"
 #include "terminal/LocaleCharacterSet.h"
 #include "terminal/TerminalKeyboard.h"
@@ -77,7 +78,13 @@ PosixConsole::PosixConsole(bool lineModeAsked)
         renderer_->attach(*screen_);
         renderer_->start();
     }
-    if (choice.textAsBytes) output_.emplace(outputSink_);
+    if (choice.textAsBytes && outputIsConsole_) {
+        // Line mode on the terminal: the text as bytes, but every reply character as its glyph.
+        textSink_.emplace(outputSink_, characterSet.glyphs);
+        output_.emplace(*textSink_);
+    } else if (choice.textAsBytes) {
+        output_.emplace(outputSink_);
+    }
     writer_ = std::make_unique<ConsoleWriter>(*screen_, output_ ? &*output_ : nullptr);
 
     switch (choice.input) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "keys/RedirectedInput.h"
+#include "render/GlyphSink.h"
 #include "render/KeyDriver.h"
 #include "render/KeyboardBytes.h"
 #include "render/TerminalRenderer.h"
@@ -56,6 +57,7 @@ class PosixConsole {
     std::unique_ptr<EventLoop> loop_;
     std::unique_ptr<Screen> screen_;
     FileDescriptorSink outputSink_;
+    std::optional<GlyphSink> textSink_;  // line mode on the terminal
     std::optional<RedirectedOutput> output_;
     std::unique_ptr<ConsoleWriter> writer_;
     std::unique_ptr<KeyboardBytes> keyboard_;

@@ -152,6 +152,18 @@ INSTANTIATE_TEST_SUITE_P(Starts, LineMode,
                              return std::string(start.param.name);
                          });
 
+// Replies from a file shown a line at a time on the terminal: the accepted line is written as
+// its glyphs, so a control code in it cannot act on the terminal. Ctrl-A is its glyph ☺ (and
+// Ctrl-B moved the cursor back to type "b" over the "a").
+TEST(LineModeChoice, RepliesFromAFileAreShownAsGlyphs) {
+    const std::string command =
+        std::string("printf 'a\\001\\002b\\n' | ") + DAVURURI_BINARY + " --line --no-pauses";
+    TmuxSession session({"sh", "-c", command});
+    ASSERT_TRUE(session.waitForText("Input past end of file")) << session.dump();
+    const std::vector<std::string> rows = session.capture();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "? b\xE2\x98\xBA"), rows.end()) << session.dump();
+}
+
 // A type the terminal database does not know keeps the screen.
 TEST(LineModeChoice, AnUnknownTerminalTypeKeepsTheScreen) {
     TmuxOptions options;
