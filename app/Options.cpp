@@ -19,6 +19,7 @@ enum LongOption : int {
     HELP = UCHAR_MAX + 1,
     VERSION,
     NO_PAUSES,
+    LINE,
 };
 
 constexpr const char* SHORT_OPTIONS = "hV";
@@ -26,6 +27,7 @@ constexpr option LONG_OPTIONS[] = {
     {"help", no_argument, nullptr, HELP},
     {"version", no_argument, nullptr, VERSION},
     {"no-pauses", no_argument, nullptr, NO_PAUSES},
+    {"line", no_argument, nullptr, LINE},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -36,6 +38,8 @@ travelled and the amount paid, and shows the fuel economy and the cost per kilom
   -h, --help       show this help and exit
   -V, --version    show the version and exit
       --no-pauses  show the held screens and the paced lines at once
+      --line       plain lines: no screen, replies read a line at a time with the
+                   terminal's own editing (for screen readers and dumb terminals)
 
 Replies may come from a file or a pipe, one per line:
   printf '2\n10\n3\ny\nn\n' | davururi --no-pauses
@@ -72,6 +76,9 @@ CommandLine readCommandLine(int argc, char* argv[]) {
                                 "\n");
             case NO_PAUSES:
                 command.options.pauses = false;
+                break;
+            case LINE:
+                command.options.lineMode = true;
                 break;
             default:
                 // A short option is named by its character; a long one by the argument as

@@ -9,6 +9,8 @@ namespace davururi {
 struct Options {
     // --no-pauses clears it: the calculator's counted pauses then take no time.
     bool pauses = true;
+    // --line: the terminal is used a line at a time, in its own mode (as TERM=dumb does).
+    bool lineMode = false;
 };
 
 // The command line read: either the options of a run, or the status to exit with at once

@@ -12,8 +12,8 @@
 #include "reply/RunEnded.h"
 #include "screen/RedirectedOutput.h"
 #include "support/CapturedBytes.h"
-#include "support/GoldenScreens.h"
 #include "support/ConsoleHarness.h"
+#include "support/GoldenScreens.h"
 
 namespace davururi {
 namespace {

@@ -315,15 +315,25 @@ TEST(KeyDecoderTest, EscapeBeforeAKeyIsAlt) {
     }
 }
 
-// Esc typed ahead (during a pause, all in one read) before Enter, Backspace or Ctrl-C keeps
-// both keys: Alt with a control key would be ignored and swallow the second one.
-TEST(KeyDecoderTest, EscapeBeforeAControlKeyIsEscThenThatKey) {
-    for (const std::uint8_t control : {KEY_ENTER, std::uint8_t{127}, KEY_CTRL_C, std::uint8_t{1}}) {
-        const std::string bytes{'\033', static_cast<char>(control)};
-        SCOPED_TRACE(shown(bytes));
-        const std::uint8_t code = control == 127 ? KEY_BACKSPACE : control;
-        EXPECT_EQ(decode(bytes),
-                  (std::vector<Key>{Key::character(KEY_ESCAPE), Key::character(code)}));
+// ESC and a control byte that follows it within the Esc time-out are one key, Alt with that
+// control key; ESC Tab is the Linux console's Shift-Tab.
+TEST(KeyDecoderTest, EscapeBeforeAControlKeyIsAltWithThatKey) {
+    struct Case {
+        std::string_view bytes;
+        Key key;
+    };
+    const std::vector<Case> cases = {
+        {"\033\r", character(KEY_ENTER, MOD_ALT)},
+        {"\033\177", character(KEY_BACKSPACE, MOD_ALT)},
+        {"\033\b", character(KEY_BACKSPACE, MOD_ALT)},
+        {"\033\003", character(KEY_CTRL_C, MOD_ALT)},
+        {"\033\001", character(1, MOD_ALT)},
+        {std::string_view("\033\0", 2), character(KEY_CTRL_2, MOD_ALT)},
+        {"\033\t", named(KeyName::BackTab)},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(shown(entry.bytes));
+        EXPECT_EQ(decode(entry.bytes), std::vector<Key>{entry.key});
     }
 }
 

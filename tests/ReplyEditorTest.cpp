@@ -84,16 +84,22 @@ TEST(ReplyEditor, KeysChangeTheLineAsTheTableSays) {
          {UP, Key::named(KeyName::Down), CTRL_G, CTRL_L, CTRL_CARET, CTRL_UNDERSCORE, CTRL_2,
           Key::named(KeyName::PageUp), Key::named(KeyName::BackTab), Key::character('x', MOD_ALT),
           Key::character('5', MOD_ALT), Key::named(KeyName::F3, MOD_SHIFT),
-          Key::named(KeyName::Home, MOD_CTRL), Key::named(KeyName::PageDown, MOD_CTRL),
-          Key::named(KeyName::Unmappable)},
+          Key::named(KeyName::Home, MOD_CTRL), Key::named(KeyName::PageDown, MOD_CTRL)},
          "",
          0,
-         15},
+         14},
         {"silent keys",
          {F1, Key::named(KeyName::F12), Key::named(KeyName::Unknown),
-          Key::named(KeyName::Left, MOD_SHIFT), Key::character(253)},
+          Key::named(KeyName::Left, MOD_SHIFT), Key::character(253),
+          // a typed character without a glyph (the euro sign, the glyph of code 1)
+          Key::named(KeyName::Unmappable)},
          "",
          0},
+        {"alt with a control key is not in the table",
+         typed("ab") + std::vector{Key::character(KEY_ENTER, MOD_ALT),
+                                   Key::character(KEY_BACKSPACE, MOD_ALT),
+                                   Key::character(KEY_ESCAPE, MOD_ALT), Key::character(1, MOD_ALT)},
+         "ab", 2},
     };
     for (const EditCase& c : cases) {
         const Edited e = edit(c.keys);

@@ -128,6 +128,43 @@ TEST_F(ReaderFixture, WaitingCharactersArePlacedInGroupsOf16) {
     EXPECT_EQ(display.bells, 1);
 }
 
+// Keys that arrive in bursts: within a burst further keys are waiting, after its last none.
+class KeyBursts final : public KeySource {
+  public:
+    explicit KeyBursts(std::vector<std::vector<Key>> bursts) : bursts_(std::move(bursts)) {}
+    std::optional<Key> readKey() override {
+        if (burst_ == bursts_.size()) return std::nullopt;
+        const Key key = bursts_[burst_][next_++];
+        if (next_ == bursts_[burst_].size()) {
+            ++burst_;
+            next_ = 0;
+        }
+        return key;
+    }
+    bool keyWaiting() override { return next_ > 0; }
+    void discardWaiting() override {}
+
+  private:
+    std::vector<std::vector<Key>> bursts_;
+    std::size_t burst_ = 0;
+    std::size_t next_ = 0;
+};
+
+TEST_F(ReaderFixture, LastCharacterOfABurstIsPlacedOnItsOwn) {
+    // 252 characters typed one by one, then WXYZ in one write: W, X and Y arrive with further
+    // keys waiting and are placed as a group; Z, the last, is placed alone and does not fit.
+    std::vector<std::vector<Key>> bursts;
+    for (const Key& key : typed(std::string(252, 'a'))) bursts.push_back({key});
+    bursts.push_back(typed("WXYZ"));
+    bursts.push_back({ENTER});
+    KeyBursts burstKeys(std::move(bursts));
+    ConsoleWriter plain(screen);
+    ReplyReader burstReader(plain, burstKeys, sleeper,
+                            ReplyReaderSetup{.echoShown = true, .breakWaitsForKey = true});
+    EXPECT_EQ(burstReader.readAnswer(), std::string(252, 'a') + "WXY");
+    EXPECT_EQ(display.bells, 1);
+}
+
 TEST_F(ReaderFixture, AGroupIsOneRewrite) {
     start(typed(std::string(32, 'x')) + std::vector{ENTER}, /*typeAhead=*/true);
     const int before = display.flushes;
@@ -173,6 +210,13 @@ TEST_F(ReaderFixture, BreakWritesBreakAfterTheReplyAndWaitsForAKey) {
     EXPECT_EQ(row(2), "Hit any key to return to system");
     EXPECT_EQ(screen.cursorRow(), 3);
     EXPECT_TRUE(keys->discarded());
+}
+
+// An Esc typed just before Ctrl-C arrives as Alt-Ctrl-C: still a break.
+TEST_F(ReaderFixture, CtrlCWithAltBreaksToo) {
+    start(typed("12") + std::vector{Key::character(KEY_CTRL_C, MOD_ALT), ch('z')});
+    EXPECT_THROW(reader->readNumber(), RunEnded);
+    EXPECT_EQ(row(1), "? 12*Break*");
 }
 
 TEST_F(ReaderFixture, BreakWithoutABothConsoleRunDoesNotWait) {

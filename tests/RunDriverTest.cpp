@@ -8,8 +8,8 @@
 
 #include "calculator/RunDriver.h"
 #include "reply/RunEnded.h"
-#include "support/GoldenScreens.h"
 #include "support/ConsoleHarness.h"
+#include "support/GoldenScreens.h"
 
 namespace davururi {
 namespace {

@@ -158,9 +158,9 @@ TEST_F(DisplayFixture, ExitRowIsJustBelowTheLastRowWritten) {
 TEST(TerminalRestore, GivesBackEveryModeAndPlacesTheCursor) {
     char buffer[TERMINAL_RESTORE_CAPACITY];
     std::size_t n = composeTerminalRestore(buffer, sizeof buffer, false, 12);
-    EXPECT_EQ(std::string(buffer, n), "\x1b[r\x1b[?7h\x1b[0 q\x1b[?25h\x1b[12;1H");
+    EXPECT_EQ(std::string(buffer, n), "\x18\x1b[r\x1b[?7h\x1b[0 q\x1b[?25h\x1b[12;1H");
     n = composeTerminalRestore(buffer, sizeof buffer, true, -24);
-    EXPECT_EQ(std::string(buffer, n), "\x1b[r\x1b[?7h\x1b[?0c\x1b[?25h\x1b[24;1H\r\n");
+    EXPECT_EQ(std::string(buffer, n), "\x18\x1b[r\x1b[?7h\x1b[?0c\x1b[?25h\x1b[24;1H\r\n");
 }
 
 }  // namespace

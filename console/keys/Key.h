@@ -31,7 +31,7 @@ enum class KeyName : std::uint8_t {
     F10,
     F11,
     F12,
-    Unmappable,  // a typed character that has no code on this screen: refused with a beep
+    Unmappable,  // a typed character that has no code on this screen: yields no character
     Unknown,     // a sequence the decoder consumed but does not know: ignored
 };
 

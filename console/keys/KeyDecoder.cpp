@@ -15,6 +15,8 @@
 //   character  = a byte 0x00 to 0x7F          DEL (0x7F) is Backspace
 //              | a UTF-8 sequence             2 to 4 bytes, no overlong forms or surrogates;
 //                                             its code page 437 code, or Unmappable
+//              | a byte 0x80 to 0xFF          in an 8-bit character set instead of UTF-8:
+//                                             the code of its character there
 //
 // What ends an unknown sequence: its final byte (a sequence of this form that names no key is
 // consumed whole and read as Unknown, ignored by the editor), or the first byte that cannot
@@ -373,11 +375,16 @@ Step parseUtf8(std::string_view bytes, std::uint8_t modifiers) {
             lead->length};
 }
 
-// One character key: a byte below 128 or a UTF-8 sequence.
-Step parseCharacter(std::string_view bytes, std::uint8_t modifiers) {
+// One character key: a byte below 128, a UTF-8 sequence, or a byte of an 8-bit set.
+Step parseCharacter(std::string_view bytes, std::uint8_t modifiers,
+                    const KeyboardEncoding& encoding) {
     const std::uint8_t byte = byteAt(bytes, 0);
     if (byte >= 0x80) {
-        return parseUtf8(bytes, modifiers);
+        if (encoding.utf8) {
+            return parseUtf8(bytes, modifiers);
+        }
+        const auto code = encoding.codesOfHighBytes[byte - 0x80];
+        return {code ? Key::character(*code, modifiers) : Key::named(KeyName::Unmappable), 1};
     }
     return {Key::character(byte == DEL ? KEY_BACKSPACE : byte, modifiers), 1};
 }
@@ -387,12 +394,10 @@ bool isIntroducer(char c) {
 }
 
 // After ESC: a sequence; ESC ESC and a sequence, which is that key with Alt (rxvt, screen);
-// ESC Tab, the Linux console's Shift-Tab; or any other character key with Alt.
-bool isControlByte(std::uint8_t byte) {
-    return byte < 0x20 || byte == 0x7F;
-}
-
-Step parseEscape(std::string_view bytes) {
+// ESC Tab, the Linux console's Shift-Tab; or any other key with Alt, control keys included
+// (Alt-Enter, Alt-Backspace): the bytes came within the Esc time-out of each other, so they are
+// one key, not an Esc typed before another.
+Step parseEscape(std::string_view bytes, const KeyboardEncoding& encoding) {
     if (bytes.size() < 2) {
         return NEED_MORE;
     }
@@ -411,23 +416,18 @@ Step parseEscape(std::string_view bytes) {
     if (byteAt(bytes, 1) == KEY_TAB) {
         return {Key::named(KeyName::BackTab), 2};
     }
-    // Alt with a control key means nothing to the editor, while Esc typed ahead and followed by
-    // Enter, Backspace or Ctrl-C must keep both keys: the ESC is Esc on its own.
-    if (isControlByte(byteAt(bytes, 1))) {
-        return {Key::character(KEY_ESCAPE), 1};
-    }
-    const Step step = parseCharacter(bytes.substr(1), MOD_ALT);
+    const Step step = parseCharacter(bytes.substr(1), MOD_ALT, encoding);
     if (!step.key) {
         return NEED_MORE;
     }
     return {step.key, step.consumed + 1};
 }
 
-Step parse(std::string_view bytes) {
+Step parse(std::string_view bytes, const KeyboardEncoding& encoding) {
     if (byteAt(bytes, 0) == KEY_ESCAPE) {
-        return parseEscape(bytes);
+        return parseEscape(bytes, encoding);
     }
-    return parseCharacter(bytes, MOD_NONE);
+    return parseCharacter(bytes, MOD_NONE, encoding);
 }
 
 // What stays pending when no further byte comes: ESC alone is the Esc key. ESC '[' and ESC 'O'
@@ -452,7 +452,7 @@ void KeyDecoder::feed(std::uint8_t byte) {
 
 void KeyDecoder::decodePending() {
     while (!pending_.empty()) {
-        const Step step = parse(pending_);
+        const Step step = parse(pending_, encoding_);
         if (!step.key) {
             // Only the body of a sequence can run this long: its middle is dropped.
             if (pending_.size() > MAX_PENDING) {

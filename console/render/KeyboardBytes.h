@@ -21,6 +21,8 @@ class KeyboardBytes {
     virtual bool readable() = 0;
     // Drops the bytes that have arrived and not been read.
     virtual void discard() = 0;
+    // The clock that the waiting above runs on, by which the time between keys is measured.
+    virtual std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
 };
 
 }  // namespace davururi

@@ -18,14 +18,14 @@
 //                             2 underline, 4 lower half, 0 default at the end.
 //   BEL                       the bell.
 //   CR LF                     at the end, when the last row written is the terminal's last.
-//   UTF-8 text                the glyphs: codes 32 to 126 as themselves, every other code as
-//                             its code page 437 glyph. No byte that came from input is ever
-//                             sent as it is, so typed control codes cannot act on the terminal.
+//   text                      the glyphs: codes 32 to 126 as themselves, every other code as
+//                             its code page 437 glyph, in the terminal's character set
+//                             (GlyphEncoding: UTF-8, or an 8-bit set with '?' where it has no
+//                             such character). No byte that came from input is ever sent as it
+//                             is, so typed control codes cannot act on the terminal.
 #include "render/TerminalRenderer.h"
 
 #include <algorithm>
-
-#include "keys/Cp437.h"
 
 namespace davururi {
 
@@ -43,19 +43,6 @@ constexpr char BELL = '\a';
 
 void appendNumber(std::string& out, int n) {
     out += std::to_string(n);
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
 }
 
 std::string_view shapeSequence(CursorShape shape, bool linuxConsole) {
@@ -115,7 +102,7 @@ void TerminalRenderer::moveTo(int row, int column) {
 }
 
 void TerminalRenderer::putGlyph(std::uint8_t code) {
-    appendUtf8(out_, glyphOf(code));
+    out_ += glyphs_.bytesOf(code);
     // With autowrap off the cursor stays in the last column; some terminals keep a pending
     // wrap there, so its place is taken as unknown.
     cursorColumn_ = cursorColumn_ < size_.columns ? cursorColumn_ + 1 : 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "render/GlyphEncoding.h"
 #include "render/TerminalSize.h"
 #include "screen/ByteSink.h"
 #include "screen/Screen.h"
@@ -23,6 +24,8 @@ class TerminalRenderer final : public ScreenObserver {
     // The model whose cells a redraw takes; the screen is built on this display, so it comes
     // after construction.
     void attach(const Screen& screen) { screen_ = &screen; }
+    // The terminal's character set, when it is not UTF-8; before start().
+    void useGlyphs(GlyphEncoding glyphs) { glyphs_ = std::move(glyphs); }
     // Takes the terminal for the run: autowrap off, rows 1 to 24 as the scrolling region,
     // cursor hidden, everything blank.
     void start();
@@ -67,6 +70,7 @@ class TerminalRenderer final : public ScreenObserver {
     bool linuxConsole_;
     std::atomic<int> exitRow_{0};
     const Screen* screen_ = nullptr;
+    GlyphEncoding glyphs_;
 
     std::string out_;
     std::array<std::array<std::uint16_t, SCREEN_WIDTH>, SCREEN_ROWS> shown_{};

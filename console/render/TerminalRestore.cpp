@@ -34,7 +34,9 @@ struct FixedBuffer {
 std::size_t composeTerminalRestore(char* buffer, std::size_t capacity, bool linuxConsole,
                                    int exitRow) {
     FixedBuffer out{buffer, capacity};
-    out.append("\x1b[r\x1b[?7h");
+    // CAN first: a sequence cut off by a signal in the middle of a write is cancelled, so that
+    // the terminal takes what follows as it is meant.
+    out.append("\x18\x1b[r\x1b[?7h");
     out.append(linuxConsole ? "\x1b[?0c" : "\x1b[0 q");
     out.append("\x1b[?25h");  // cursor shown
     if (exitRow != 0) {

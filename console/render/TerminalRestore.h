@@ -4,11 +4,11 @@
 
 namespace davururi {
 
-inline constexpr std::size_t TERMINAL_RESTORE_CAPACITY = 64;  // the longest restore is 31 bytes
+inline constexpr std::size_t TERMINAL_RESTORE_CAPACITY = 64;  // the longest restore is 32 bytes
 
-// The bytes that give the terminal back at the end of a run: scrolling region reset, autowrap
-// on, the default cursor shown at `exitRow` (see TerminalRenderer). Safe in a signal handler:
-// it neither allocates nor locks.
+// The bytes that give the terminal back at the end of a run: any sequence cut off cancelled,
+// scrolling region reset, autowrap on, the default cursor shown at `exitRow` (see
+// TerminalRenderer). Safe in a signal handler: it neither allocates nor locks.
 std::size_t composeTerminalRestore(char* buffer, std::size_t capacity, bool linuxConsole,
                                    int exitRow);
 

@@ -53,6 +53,9 @@ constexpr std::array BINDINGS = {
     Binding{character(ctrl('T')), SwitchFunctionKeyLine},
     Binding{character(KEY_ENTER), Enter},
     Binding{character(KEY_CTRL_C), Break},
+    // Alt with a control key does nothing, but an Esc typed just before Ctrl-C must not swallow
+    // the break.
+    Binding{Key::character(KEY_CTRL_C, MOD_ALT), Break},
     Binding{character(KEY_LINE_FEED), LeaveInsertMode},  // Ctrl-J
     // Keys that beep.
     Binding{named(KeyName::Up), Beep},
@@ -68,7 +71,6 @@ constexpr std::array BINDINGS = {
     Binding{character(ctrl('L')), Beep},
     Binding{character(ctrl('^')), Beep},
     Binding{character(ctrl('_')), Beep},
-    Binding{named(KeyName::Unmappable), Beep},
     // Code 253 (the glyph ²) is the only code that never enters the line.
     Binding{character(253), Drop},
 };
@@ -85,7 +87,8 @@ bool isFunctionKey(KeyName name) {
 
 // Every other character types itself, the other Ctrl letters (A, D, O, P, Q, S, V to Z)
 // included, which show their glyphs; Alt with a letter, a digit, '-' or '=' beeps; the function
-// keys do nothing, and beep with Shift, Ctrl or Alt; every other key does nothing.
+// keys do nothing, and beep with Shift, Ctrl or Alt; every other key does nothing, a typed
+// character without a glyph on this screen included.
 EditAction defaultAction(const Key& key) {
     if (key.isCharacter()) {
         if (!key.has(MOD_ALT)) return TypeCharacter;

@@ -82,8 +82,16 @@ std::string ReplyReader::readLine() {
         const EditAction action = editActionFor(*key);
         if (action == EditAction::Drop) continue;
         if (action == EditAction::TypeCharacter) {
-            group.push_back(static_cast<char>(key->code));
-            if (group.size() == WAITING_GROUP_SIZE || !keys_.keyWaiting()) placeGroup();
+            const char character = static_cast<char>(key->code);
+            // Only a character with further keys behind it joins the group; the last of a
+            // burst is placed on its own, after the group.
+            if (keys_.keyWaiting()) {
+                group.push_back(character);
+                if (group.size() == WAITING_GROUP_SIZE) placeGroup();
+            } else {
+                placeGroup();
+                show(editor.place(std::string_view(&character, 1)));
+            }
             continue;
         }
         placeGroup();
@@ -106,7 +114,9 @@ std::string ReplyReader::readLine() {
 // line end goes to the screen.
 void ReplyReader::acceptLine(const std::string& line, ReplyEcho& echo) {
     echo.moveToEnd(line);
-    if (writer_.outputRedirected()) {
+    if (setup_.terminalEchoesReplies) {
+        writer_.lineEndedByTerminal();
+    } else if (writer_.outputRedirected()) {
         writer_.writeChars(line);
         writer_.endLine();
     }
@@ -117,8 +127,10 @@ void ReplyReader::breakRun(const std::string& line, ReplyEcho& echo) {
     keys_.discardWaiting();
     echo.moveToEnd(line);
     // A redirected standard output has not seen the reply yet; "*Break*" follows it there too.
-    if (writer_.outputRedirected()) writer_.writeChars(line);
+    if (writer_.outputRedirected() && !setup_.terminalEchoesReplies) writer_.writeChars(line);
     writer_.writeChars(BREAK_MESSAGE);
+    // The shell's prompt then starts a line of its own.
+    if (setup_.terminalEchoesReplies) writer_.endLine();
     if (setup_.breakWaitsForKey) {
         writer_.endLine();
         writer_.writeChars(RETURN_MESSAGE);

@@ -17,6 +17,9 @@ struct ReplyReaderSetup {
     // After "*Break*", "Hit any key to return to system" and a key; when both standard input
     // and standard output are the console.
     bool breakWaitsForKey = true;
+    // Line mode at a terminal: the terminal edits and echoes each reply and its line end
+    // itself, so the reader writes no reply byte, and a break ends its own line.
+    bool terminalEchoesReplies = false;
 };
 
 // Asks for one reply after a question line: writes the "? " prompt, lets the user edit the

@@ -53,6 +53,10 @@ void ConsoleWriter::endLine() {
     breakLine();
 }
 
+void ConsoleWriter::lineEndedByTerminal() {
+    if (output_ != nullptr) output_->lineEndedElsewhere();
+}
+
 void ConsoleWriter::tab(std::int16_t n) {
     Operation op(*this);
     const int target = (std::max<int>(n, 1) - 1) % SCREEN_WIDTH + 1;

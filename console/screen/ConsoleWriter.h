@@ -23,6 +23,8 @@ class ConsoleWriter {
     void writeText(std::string_view text);
     void writeTextLine(std::string_view text);
     void endLine();
+    // The terminal has ended the line itself (line mode): output goes on at column 1.
+    void lineEndedByTerminal();
     void tab(std::int16_t n);
     std::string formatNumber(const NumericPicture& picture, float value) const;
     void writeNumberLine(const NumericPicture& picture, float value);

@@ -17,6 +17,9 @@ class RedirectedOutput {
     void writeChar(std::uint8_t code);
     void endLine();
     void bell();
+    // A line end that the terminal has shown itself (its echo of Enter in line mode): the
+    // output column starts again, and nothing is written.
+    void lineEndedElsewhere() { column_ = 1; }
     int column() const { return column_; }
     // Sends what the current operation has written.
     void flush();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace davururi {
 
@@ -16,13 +17,16 @@ void EventLoop::serveEvents() {
     char events[64];
     bool resized = false;
     bool continued = false;
+    bool interrupted = false;
     ssize_t count;
     while ((count = ::read(eventFd_, events, sizeof events)) > 0) {
         for (ssize_t i = 0; i < count; ++i) {
             resized |= events[i] == static_cast<char>(TerminalEvent::Resized);
             continued |= events[i] == static_cast<char>(TerminalEvent::Continued);
+            interrupted |= events[i] == static_cast<char>(TerminalEvent::Interrupted);
         }
     }
+    if (interrupted) onEvent_(TerminalEvent::Interrupted);
     if (continued) {
         onEvent_(TerminalEvent::Continued);
     } else if (resized) {
@@ -33,6 +37,7 @@ void EventLoop::serveEvents() {
 bool EventLoop::wait(int fd, std::optional<std::chrono::steady_clock::time_point> deadline) {
     using namespace std::chrono;
     for (;;) {
+        if (fd >= 0 && std::exchange(inputWaitStopped_, false)) return false;
         timespec remaining{};
         if (deadline) {
             const auto left = std::max(nanoseconds(0), *deadline - steady_clock::now());
@@ -43,6 +48,7 @@ bool EventLoop::wait(int fd, std::optional<std::chrono::steady_clock::time_point
         const int ready = ppoll(fds, 2, deadline ? &remaining : nullptr, nullptr);
         if (ready < 0 && errno != EINTR) return false;
         if (ready > 0 && (fds[1].revents & POLLIN)) serveEvents();
+        if (fd >= 0 && inputWaitStopped_) continue;
         // A closed or failed input counts as readable: its read reports the end.
         if (ready > 0 && fds[0].revents != 0) return true;
         if (deadline && steady_clock::now() >= *deadline) return false;

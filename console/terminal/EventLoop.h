@@ -20,6 +20,10 @@ class EventLoop final : public Sleeper {
     // Whether `fd` became readable before the time-out (none: wait as long as it takes).
     bool waitReadable(int fd, std::optional<std::chrono::microseconds> timeout);
     void sleepFor(std::chrono::microseconds duration) override;
+    // Called while an event is served: the wait for input ends (waitReadable answers false) so
+    // that the reader sees what the event brought; a pause goes on, and the next wait for input
+    // ends at once instead.
+    void stopInputWait() { inputWaitStopped_ = true; }
 
   private:
     // Waits for `fd` (or only for events when fd is -1) until the deadline.
@@ -28,6 +32,7 @@ class EventLoop final : public Sleeper {
 
     int eventFd_;
     std::function<void(TerminalEvent)> onEvent_;
+    bool inputWaitStopped_ = false;
 };
 
 }  // namespace davururi

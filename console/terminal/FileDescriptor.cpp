@@ -1,22 +1,62 @@
 #include "terminal/FileDescriptor.h"
 
+#include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace davururi {
 
-bool writeAll(int fd, const char* bytes, std::size_t length) {
+namespace {
+
+constexpr long MILLISECONDS_PER_SECOND = 1000;
+constexpr long NANOSECONDS_PER_MILLISECOND = 1'000'000;
+
+long nowMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * MILLISECONDS_PER_SECOND + now.tv_nsec / NANOSECONDS_PER_MILLISECOND;
+}
+
+// Waits until `fd` takes more bytes, or fails, or the deadline (-1: none) passes.
+bool waitWritable(int fd, long deadline) {
+    int timeout = WAIT_AS_LONG_AS_IT_TAKES;
+    if (deadline >= 0) {
+        const long left = deadline - nowMilliseconds();
+        if (left <= 0) return false;
+        timeout = static_cast<int>(left);
+    }
+    pollfd writable{fd, POLLOUT, 0};
+    const int ready = poll(&writable, 1, timeout);
+    return ready > 0 || (ready < 0 && errno == EINTR);
+}
+
+}  // namespace
+
+bool writeAll(int fd, const char* bytes, std::size_t length, int waitMilliseconds) {
+    const long deadline =
+        waitMilliseconds == WAIT_AS_LONG_AS_IT_TAKES ? -1 : nowMilliseconds() + waitMilliseconds;
     while (length > 0) {
         const ssize_t written = ::write(fd, bytes, length);
         if (written < 0) {
             if (errno == EINTR) continue;
-            return false;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+            if (!waitWritable(fd, deadline)) {
+                errno = EAGAIN;
+                return false;
+            }
+            continue;
         }
         bytes += written;
         length -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+void FileDescriptorSink::write(std::string_view bytes) {
+    if (writeAll(fd_, bytes.data(), bytes.size()) || errno == EPIPE || error_ != 0) return;
+    error_ = errno;
 }
 
 std::optional<unsigned char> FileDescriptorBytes::next() {

@@ -4,22 +4,22 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include "render/KeyDriver.h"
+#include "terminal/LocaleCharacterSet.h"
 #include "terminal/TerminalKeyboard.h"
+#include "terminal/Terminfo.h"
 
 namespace davururi {
 
 namespace {
 
-// The terminal to show the screen on: standard output when it is one; otherwise the process's
-// controlling terminal, if it has one, or the keyboard's terminal. Returns -1 when there is
-// none, and the run has no screen.
-int findTerminal(bool inputIsConsole, bool outputIsConsole, int& ownFd) {
-    if (outputIsConsole) return STDOUT_FILENO;
-    ownFd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (ownFd < 0 && inputIsConsole) return STDIN_FILENO;
-    return ownFd;
+// The terminal's type asks for line mode (TERM=dumb, or an entry without cursor addressing).
+bool terminalTypeWantsLines() {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr) return wantsLineMode(std::nullopt, std::nullopt);
+    return wantsLineMode(term, terminfoHasCursorAddressing(term));
 }
 
 }  // namespace
@@ -32,24 +32,42 @@ PosixConsole::StandardDescriptors::StandardDescriptors() {
     }
 }
 
-PosixConsole::PosixConsole()
+PosixConsole::PosixConsole(bool lineModeAsked)
     : inputIsConsole_(isatty(STDIN_FILENO) == 1),
       outputIsConsole_(isatty(STDOUT_FILENO) == 1),
       outputSink_(STDOUT_FILENO) {
     // Output to a pipe whose reader has gone is lost, and the run goes on.
     std::signal(SIGPIPE, SIG_IGN);
 
-    const int terminalFd = findTerminal(inputIsConsole_, outputIsConsole_, ownTerminalFd_);
-    if (terminalFd >= 0) {
+    // Only the screen and the keyboard use it: a redirected output keeps code page 437 bytes.
+    const TerminalCharacterSet characterSet = characterSetOfLocale();
+    ConsoleFacts facts{inputIsConsole_, outputIsConsole_};
+    facts.lineMode =
+        (inputIsConsole_ || outputIsConsole_) && (lineModeAsked || terminalTypeWantsLines());
+    if (needsControllingTerminal(facts)) {
+        ownTerminalFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        facts.controllingTerminalOpened = ownTerminalFd_ >= 0;
+    }
+    const ConsoleChoice choice = chooseConsole(facts);
+
+    const int screenFd = choice.screen == ScreenTerminal::StandardOutput        ? STDOUT_FILENO
+                         : choice.screen == ScreenTerminal::ControllingTerminal ? ownTerminalFd_
+                         : choice.screen == ScreenTerminal::StandardInput       ? STDIN_FILENO
+                                                                                : -1;
+    if (screenFd >= 0) {
         // Only a terminal that is the keyboard too goes into raw mode.
-        terminal_.emplace(terminalFd, inputIsConsole_ ? STDIN_FILENO : -1);
-        terminalSink_.emplace(terminalFd);
+        terminal_.emplace(screenFd, choice.input == ReplyInput::Keyboard ? STDIN_FILENO : -1);
+        terminalSink_.emplace(screenFd);
         auto display = std::make_unique<TerminalRenderer>(*terminalSink_, terminal_->size(),
                                                           terminal_->isLinuxConsole());
         terminal_->watchExitRow(display->exitRow());
+        display->useGlyphs(characterSet.glyphs);
         renderer_ = display.get();
         display_ = std::move(display);
     } else {
+        if (choice.input == ReplyInput::TerminalLines) {
+            terminal_.emplace(TerminalModes::Lines{}, STDIN_FILENO);
+        }
         display_ = std::make_unique<NoScreenObserver>();
     }
     loop_ = std::make_unique<EventLoop>(terminal_ ? terminal_->eventFd() : -1,
@@ -59,20 +77,35 @@ PosixConsole::PosixConsole()
         renderer_->attach(*screen_);
         renderer_->start();
     }
-    if (!outputIsConsole_) output_.emplace(outputSink_);
+    if (choice.textAsBytes) output_.emplace(outputSink_);
     writer_ = std::make_unique<ConsoleWriter>(*screen_, output_ ? &*output_ : nullptr);
 
-    if (inputIsConsole_) {
-        keyboard_ = std::make_unique<TerminalKeyboard>(STDIN_FILENO, *loop_);
-        keys_ = std::make_unique<KeyDriver>(*keyboard_);
-    } else {
-        inputBytes_ = std::make_unique<FileDescriptorBytes>(STDIN_FILENO, *loop_);
-        keys_ = std::make_unique<RedirectedInput>(*inputBytes_);
+    switch (choice.input) {
+        case ReplyInput::Keyboard: {
+            keyboard_ = std::make_unique<TerminalKeyboard>(STDIN_FILENO, *loop_);
+            auto keyDriver = std::make_unique<KeyDriver>(*keyboard_, *loop_, characterSet.keyboard);
+            keyDriver_ = keyDriver.get();
+            keys_ = std::move(keyDriver);
+            break;
+        }
+        case ReplyInput::TerminalLines: {
+            auto lines = std::make_unique<TerminalLines>(STDIN_FILENO, *loop_);
+            lines_ = lines.get();
+            inputBytes_ = std::move(lines);
+            keys_ = std::make_unique<RedirectedInput>(*inputBytes_);
+            break;
+        }
+        case ReplyInput::Bytes:
+            inputBytes_ = std::make_unique<FileDescriptorBytes>(STDIN_FILENO, *loop_);
+            keys_ = std::make_unique<RedirectedInput>(*inputBytes_);
+            break;
     }
     ReplyReaderSetup setup;
-    // The echo of editing goes to the screen, and nowhere when neither side is the console.
-    setup.echoShown = inputIsConsole_ || outputIsConsole_;
-    setup.breakWaitsForKey = inputIsConsole_ && outputIsConsole_;
+    // The echo of editing goes to the screen, and nowhere when there is none.
+    setup.echoShown = choice.screen != ScreenTerminal::None;
+    setup.breakWaitsForKey =
+        choice.input == ReplyInput::Keyboard && choice.screen == ScreenTerminal::StandardOutput;
+    setup.terminalEchoesReplies = choice.terminalEchoesReplies;
     reader_ = std::make_unique<ReplyReader>(*writer_, *keys_, *loop_, setup);
 }
 
@@ -81,9 +114,21 @@ PosixConsole::~PosixConsole() {
     if (ownTerminalFd_ >= 0) ::close(ownTerminalFd_);
 }
 
+int PosixConsole::outputError() const {
+    return outputIsConsole_ ? 0 : outputSink_.error();
+}
+
 void PosixConsole::onEvent(TerminalEvent event) {
-    if (!terminal_) return;
-    if (event == TerminalEvent::Continued) terminal_->resumeRawMode();
+    if (event == TerminalEvent::Interrupted) {
+        if (lines_ != nullptr) lines_->interrupt();
+        return;
+    }
+    if (renderer_ == nullptr) return;
+    if (event == TerminalEvent::Continued) {
+        terminal_->resumeRawMode();
+        // The stop gave the terminal's input to the shell; keys decoded before it go as well.
+        if (keyDriver_ != nullptr) keyDriver_->dropDecoded();
+    }
     renderer_->redraw(terminal_->size());
 }
 

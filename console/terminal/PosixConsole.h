@@ -4,30 +4,40 @@
 #include <optional>
 
 #include "keys/RedirectedInput.h"
+#include "render/KeyDriver.h"
 #include "render/KeyboardBytes.h"
 #include "render/TerminalRenderer.h"
 #include "reply/ReplyReader.h"
 #include "screen/ConsoleWriter.h"
+#include "terminal/ConsoleChoice.h"
 #include "terminal/EventLoop.h"
 #include "terminal/FileDescriptor.h"
+#include "terminal/TerminalLines.h"
 #include "terminal/TerminalModes.h"
 
 namespace davururi {
 
-// The console of one run, put together once at start: whether standard input and standard
-// output are each the console, the terminal the screen is shown on (the controlling terminal
-// when a side is redirected, or none), the keyboard or redirected input, and the writer and
-// reader on top of them.
+// The console of one run, put together once at start (see chooseConsole): whether standard
+// input and standard output are each the console, the terminal the screen is shown on (the
+// controlling terminal when only standard output is redirected, or none), or line mode; the
+// keyboard, the terminal's lines or redirected input, and the writer and reader on top of them.
 class PosixConsole {
   public:
-    PosixConsole();
+    // `lineModeAsked`: the terminal is used a line at a time whatever its type (--line).
+    explicit PosixConsole(bool lineModeAsked = false);
     ~PosixConsole();
     PosixConsole(const PosixConsole&) = delete;
     PosixConsole& operator=(const PosixConsole&) = delete;
 
     ConsoleWriter& writer() { return *writer_; }
     ReplyReader& reader() { return *reader_; }
-    Sleeper& sleeper() { return *loop_; }
+    // Pauses read the keyboard meanwhile, when it is the console.
+    Sleeper& sleeper() {
+        return keyDriver_ != nullptr ? static_cast<Sleeper&>(*keyDriver_) : *loop_;
+    }
+    // Why writing to a redirected standard output failed (an errno), 0 when it did not; a
+    // closed pipe is no failure.
+    int outputError() const;
 
   private:
     void onEvent(TerminalEvent event);
@@ -50,7 +60,9 @@ class PosixConsole {
     std::unique_ptr<ConsoleWriter> writer_;
     std::unique_ptr<KeyboardBytes> keyboard_;
     std::unique_ptr<ByteSource> inputBytes_;
+    TerminalLines* lines_ = nullptr;  // the input, in line mode at a terminal
     std::unique_ptr<KeySource> keys_;
+    KeyDriver* keyDriver_ = nullptr;  // keys_, when they come from the keyboard
     std::unique_ptr<ReplyReader> reader_;
 };
 

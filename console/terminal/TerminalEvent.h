@@ -6,6 +6,7 @@ namespace davururi {
 enum class TerminalEvent : char {
     Resized = 'W',
     Continued = 'C',
+    Interrupted = 'I',  // the interrupt key (SIGINT) of a terminal in line mode
 };
 
 }  // namespace davururi

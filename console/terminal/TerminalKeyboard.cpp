@@ -12,13 +12,16 @@ bool TerminalKeyboard::waitReadable(std::optional<std::chrono::microseconds> tim
     return loop_.waitReadable(fd_, timeout);
 }
 
-// A failed read (a hang-up) counts as the end of the keyboard.
+// A failed read (a hang-up) counts as the end of the keyboard. A descriptor that another
+// process sharing the terminal made non-blocking may have nothing after all (another reader
+// took the bytes): that is no key yet, and the next bytes are waited for.
 std::size_t TerminalKeyboard::read(unsigned char* bytes, std::size_t capacity) {
-    ssize_t count;
-    do {
-        count = ::read(fd_, bytes, capacity);
-    } while (count < 0 && errno == EINTR);
-    return count > 0 ? static_cast<std::size_t>(count) : 0;
+    for (;;) {
+        const ssize_t count = ::read(fd_, bytes, capacity);
+        if (count > 0) return static_cast<std::size_t>(count);
+        if (count == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) return 0;
+        if (errno != EINTR) loop_.waitReadable(fd_, std::nullopt);
+    }
 }
 
 bool TerminalKeyboard::readable() {

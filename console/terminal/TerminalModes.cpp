@@ -37,20 +37,53 @@ RestoreHook hook;
 constexpr int FATAL_SIGNALS[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGSEGV, SIGABRT,
                                  SIGBUS,  SIGFPE,  SIGILL,    SIGUSR1, SIGUSR2, SIGALRM,
                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
+// The signals from outside whose handlers give the terminal back or have it taken again. They
+// are held while the terminal changes hands and while one of the handlers runs, so that every
+// handler finds the modes and the mark `taken` agreeing. SIGTTOU and SIGTTIN are never held (a
+// background job must still stop), nor the synchronous SIGSEGV, SIGBUS, SIGFPE and SIGILL.
+constexpr int HANDOVER_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT};
+// How long the restore bytes may wait for a terminal that takes no output for now (stopped by
+// flow control, a stalled link): long enough for a slow link, short enough that a signal still
+// ends the process promptly.
+constexpr int RESTORE_WAIT_MILLISECONDS = 1000;
 
-// Sends the restore bytes without ever blocking: a terminal that takes no output (stopped by
-// flow control, a stalled link) must not keep a signal from ending the process.
+sigset_t handoverSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : HANDOVER_SIGNALS) sigaddset(&set, signal);
+    return set;
+}
+
+// Holds the handover signals for its lifetime; async-signal-safe.
+class HandoverSignalsHeld {
+  public:
+    HandoverSignalsHeld() {
+        const sigset_t set = handoverSignals();
+        sigprocmask(SIG_BLOCK, &set, &previous_);
+    }
+    ~HandoverSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    HandoverSignalsHeld(const HandoverSignalsHeld&) = delete;
+    HandoverSignalsHeld& operator=(const HandoverSignalsHeld&) = delete;
+
+  private:
+    sigset_t previous_{};
+};
+
+// Sends the restore bytes without blocking for long: a terminal that takes no output must not
+// keep a signal from ending the process.
 void writeRestoreBytes(const char* bytes, std::size_t length) {
     const int flags = fcntl(hook.displayFd, F_GETFL);
     if (flags < 0) return;
     fcntl(hook.displayFd, F_SETFL, flags | O_NONBLOCK);
-    writeAll(hook.displayFd, bytes, length);
+    writeAll(hook.displayFd, bytes, length, RESTORE_WAIT_MILLISECONDS);
     fcntl(hook.displayFd, F_SETFL, flags);
 }
 
-// Async-signal-safe: tcsetattr, tcflow, fcntl and write only.
+// Async-signal-safe: sigprocmask, tcsetattr, tcflow, fcntl, poll and write only. The terminal
+// counts as given back only once its modes and the screen's settings are.
 void restoreTerminal() {
-    if (!hook.taken.exchange(false)) return;
+    const HandoverSignalsHeld held;
+    if (!hook.taken) return;
     if (hook.keyboardFd >= 0) {
         // TCSAFLUSH drops keys still queued, such as the rest of an arrow key's sequence, so
         // that they do not spill into the shell.
@@ -63,6 +96,7 @@ void restoreTerminal() {
     const std::size_t length = composeTerminalRestore(buffer, sizeof buffer, hook.linuxConsole,
                                                       exitRow != nullptr ? exitRow->load() : 0);
     writeRestoreBytes(buffer, length);
+    hook.taken = false;
 }
 
 void notify(TerminalEvent event) {
@@ -71,6 +105,7 @@ void notify(TerminalEvent event) {
 }
 
 void enterRawMode() {
+    if (hook.keyboardFd < 0) return;
     termios raw = hook.saved;
     cfmakeraw(&raw);  // no echo, no line editing, no signal keys, no flow control, 8 bits
     raw.c_cc[VMIN] = 1;
@@ -79,10 +114,18 @@ void enterRawMode() {
     tcsetattr(hook.keyboardFd, TCSANOW, &raw);
 }
 
+// The terminal is marked as taken before raw mode goes on, so that a signal between the two
+// still gives it back.
+void takeTerminal() {
+    const HandoverSignalsHeld held;
+    hook.taken = true;
+    enterRawMode();
+}
+
 void install(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
+    action.sa_mask = handoverSignals();
     action.sa_flags = SA_RESTART;
     sigaction(signal, &action, nullptr);
 }
@@ -116,6 +159,12 @@ void onStop(int) {
 void onContinue(int) {
     const int savedErrno = errno;
     notify(TerminalEvent::Continued);
+    errno = savedErrno;
+}
+
+void onInterrupt(int) {
+    const int savedErrno = errno;
+    notify(TerminalEvent::Interrupted);
     errno = savedErrno;
 }
 
@@ -173,14 +222,21 @@ TerminalModes::TerminalModes(int displayFd, int keyboardFd)
         restoreTerminal();
         std::abort();
     });
-    if (hook.keyboardFd >= 0) enterRawMode();
-    hook.taken = true;
+    takeTerminal();
+}
+
+TerminalModes::TerminalModes(Lines, int fd) : linuxConsole_(false), lineMode_(true) {
+    hook.displayFd = fd;
+    openEventPipe();
+    installUnlessIgnored(SIGINT, onInterrupt);
 }
 
 TerminalModes::~TerminalModes() {
     restore();
     for (const int signal : FATAL_SIGNALS) installDefaultUnlessIgnored(signal);
-    for (const int signal : {SIGTSTP, SIGCONT, SIGWINCH}) installDefaultUnlessIgnored(signal);
+    if (!lineMode_) {
+        for (const int signal : {SIGTSTP, SIGCONT, SIGWINCH}) installDefaultUnlessIgnored(signal);
+    }
     for (int& end : hook.events) {
         if (end >= 0) close(end);
         end = -1;
@@ -204,8 +260,7 @@ int TerminalModes::eventFd() const {
 }
 
 void TerminalModes::resumeRawMode() {
-    if (hook.keyboardFd >= 0) enterRawMode();
-    hook.taken = true;
+    if (!lineMode_) takeTerminal();
 }
 
 void TerminalModes::restore() {

@@ -14,6 +14,11 @@ class TerminalModes {
     // The screen is shown on `displayFd`; `keyboardFd` is the same terminal's input when it is
     // the keyboard too (-1 when standard input is redirected).
     TerminalModes(int displayFd, int keyboardFd);
+    // Line mode on the terminal `fd`: it is not taken (its modes stay as they are and nothing
+    // is drawn); only its interrupt key is the program's, reported as
+    // TerminalEvent::Interrupted. The other signals keep their defaults.
+    struct Lines {};
+    TerminalModes(Lines, int fd);
     ~TerminalModes();
     TerminalModes(const TerminalModes&) = delete;
     TerminalModes& operator=(const TerminalModes&) = delete;
@@ -30,6 +35,7 @@ class TerminalModes {
 
   private:
     bool linuxConsole_;
+    bool lineMode_ = false;
 };
 
 }  // namespace davururi

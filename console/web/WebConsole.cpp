@@ -12,7 +12,7 @@ WebConsole::WebConsole()
     : renderer_(sink_, WIDGET_SIZE, LINUX_CONSOLE),
       screen_(renderer_),
       writer_(screen_),
-      keys_(keyboard_),
+      keys_(keyboard_, sleeper_),
       reader_(writer_, keys_, sleeper_, ReplyReaderSetup{}) {
     renderer_.attach(screen_);
     renderer_.start();

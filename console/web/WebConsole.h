@@ -22,7 +22,8 @@ class WebConsole {
 
     ConsoleWriter& writer() { return writer_; }
     ReplyReader& reader() { return reader_; }
-    Sleeper& sleeper() { return sleeper_; }
+    // The pauses read the keys typed meanwhile, with their Esc timing.
+    Sleeper& sleeper() { return keys_; }
 
   private:
     WidgetSink sink_;

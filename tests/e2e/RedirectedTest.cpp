@@ -326,6 +326,39 @@ TEST(Redirected, OutputReaderClosingEarlyDoesNotEndTheRun) {
         << (run.end.signaled ? "signal " : "status ") << run.end.code;
 }
 
+// A parent or a sibling may have made the shared output descriptor non-blocking; with a reader
+// slower than the program, the pipe is often full. Nothing is lost, the end-of-input report
+// included. Many long replies that do not convert make a transcript larger than a pipe holds.
+TEST(Redirected, NothingIsLostOnANonBlockingPipeWithASlowReader) {
+    constexpr int FAILED_REPLIES = 450;
+    const std::string longReply(255, 'x');
+    std::string replies;
+    Transcript t;
+    opening(t);
+    t.line(LITRES_QUESTION);
+    for (int i = 0; i < FAILED_REPLIES; ++i) {
+        replies += longReply + "\r\n";
+        t.failedReply(longReply);
+    }
+    t.prompt();
+    endOfInputReport(t);
+
+    expectTranscript(runRedirected(programWithoutPauses(), replies, InputChannel::File,
+                                   std::nullopt, OutputPipe::NonBlockingSlowReader),
+                     t.bytes());
+}
+
+// A write that fails for another reason than a closed pipe is reported once, at the end.
+TEST(Redirected, AWriteErrorIsReportedOnceWithStatusOne) {
+    std::string command = "printf '2\\n' |";
+    for (const std::string& word : programWithoutPauses()) command += " " + word;
+    command += " 2>&1 >/dev/full";
+    const CommandResult run = runCommand({"sh", "-c", command});
+    EXPECT_EQ(run.output, "davururi: write error: No space left on device\n");
+    EXPECT_TRUE(run.end.exitedWith(1))
+        << (run.end.signaled ? "signal " : "status ") << run.end.code;
+}
+
 }  // namespace
 
 }  // namespace davururi

@@ -53,7 +53,7 @@ void expectTerminalGivenBack(const TmuxSession& session) {
 
 class WholeSession : public testing::TestWithParam<std::string> {};
 
-// The program reads no TERM; under each name the terminal is the same, and nothing may break.
+// Under each type that has cursor addressing the screen is the same, and nothing may break.
 // The keys are typed while the title screen is held, so the real pauses are kept.
 TEST_P(WholeSession, TypedAheadEndsWithTheNoticeAndTheShellBelowIt) {
     TmuxOptions options;

@@ -31,9 +31,12 @@ constexpr std::size_t READ_SIZE = 4096;
 // The shell around the program. $1 is the session's directory, $2 the text written after the
 // run, the rest the command. The inner shell writes its own process id and then becomes the
 // program, so that id is the program's. The status file is written last, so its presence means
-// the others are complete.
+// the others are complete. The terminal's interrupt key (in line mode) reaches the shell too:
+// it is caught, so that the shell outlives it, and the program still finds SIGINT at its
+// default.
 constexpr const char* WRAPPER = R"sh(
 dir=$1; next_output=$2; shift 2
+trap : INT
 stty -g > "$dir/modes.before"
 sh -c 'echo $$ > "$0.part" && mv "$0.part" "$0" && exec "$@"' "$dir/pid" "$@"
 status=$?
@@ -147,6 +150,16 @@ CommandResult TmuxSession::tmux(std::vector<std::string> arguments) const {
 
 void TmuxSession::sendText(std::string_view text) {
     tmux({"send-keys", "-t", std::string(SESSION), "-l", std::string(text)});
+}
+
+void TmuxSession::sendBytes(std::initializer_list<std::string_view> hexBytes) {
+    std::vector<std::string> arguments = {"send-keys", "-t", std::string(SESSION), "-H"};
+    arguments.insert(arguments.end(), hexBytes.begin(), hexBytes.end());
+    tmux(arguments);
+}
+
+void TmuxSession::recordOutput(const std::string& path) {
+    tmux({"pipe-pane", "-o", "-t", std::string(SESSION), "cat >> '" + path + "'"});
 }
 
 void TmuxSession::sendKeys(std::initializer_list<std::string_view> keys) {
@@ -353,7 +366,12 @@ ProcessEnd waitWithDeadline(pid_t pid, std::chrono::steady_clock::time_point dea
 // Feeds the input pipe and drains the output pipe together, so that neither side can block the
 // other whatever their sizes.
 void pump(int inputWriter, std::string_view input, int outputReader, std::string& output,
-          std::size_t readLimit, std::chrono::steady_clock::time_point deadline) {
+          std::size_t readLimit, OutputPipe outputPipe,
+          std::chrono::steady_clock::time_point deadline) {
+    // The slow reader's bites and the breaks between them.
+    constexpr std::size_t SLOW_READ_SIZE = 512;
+    constexpr std::chrono::milliseconds SLOW_READ_BREAK{2};
+    const bool slow = outputPipe == OutputPipe::NonBlockingSlowReader;
     std::size_t written = 0;
     while (outputReader >= 0 && std::chrono::steady_clock::now() < deadline) {
         pollfd fds[2] = {{outputReader, POLLIN, 0}, {inputWriter, POLLOUT, 0}};
@@ -368,11 +386,13 @@ void pump(int inputWriter, std::string_view input, int outputReader, std::string
             }
         }
         if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-            if (!readSome(outputReader, output, readLimit - output.size()) ||
-                output.size() >= readLimit) {
+            const std::size_t wanted =
+                std::min(readLimit - output.size(), slow ? SLOW_READ_SIZE : std::string::npos);
+            if (!readSome(outputReader, output, wanted) || output.size() >= readLimit) {
                 close(outputReader);
                 outputReader = -1;
             }
+            if (slow) std::this_thread::sleep_for(SLOW_READ_BREAK);
         }
     }
     if (inputWriter >= 0) close(inputWriter);
@@ -382,13 +402,17 @@ void pump(int inputWriter, std::string_view input, int outputReader, std::string
 }  // namespace
 
 RedirectedRun runRedirected(const std::vector<std::string>& command, std::string_view input,
-                            InputChannel channel, std::optional<std::size_t> readLimit) {
+                            InputChannel channel, std::optional<std::size_t> readLimit,
+                            OutputPipe outputPipe) {
     // A write into an input pipe that the program no longer reads must not end the tests.
     std::signal(SIGPIPE, SIG_IGN);
     const auto deadline = std::chrono::steady_clock::now() + RUN_TIMEOUT;
 
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    if (outputPipe == OutputPipe::NonBlockingSlowReader) {
+        fcntl(out[1], F_SETFL, fcntl(out[1], F_GETFL) | O_NONBLOCK);
+    }
     std::string path;
     int in[2] = {-1, -1};
     if (channel == InputChannel::File) {
@@ -413,7 +437,7 @@ RedirectedRun runRedirected(const std::vector<std::string>& command, std::string
 
     RedirectedRun run;
     pump(channel == InputChannel::Pipe ? in[1] : -1, input, out[0], run.output,
-         readLimit.value_or(std::string::npos), deadline);
+         readLimit.value_or(std::string::npos), outputPipe, deadline);
     run.end = waitWithDeadline(pid, deadline);
     if (!path.empty()) std::filesystem::remove(path);
     std::ifstream errorsFile(errorsPath, std::ios::binary);

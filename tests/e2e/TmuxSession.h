@@ -93,6 +93,10 @@ class TmuxSession {
     bool waitForPrompt(int rowNumber) const;
 
     void resize(int columns, int rows);
+    // From now on every byte the pane's program sends to the terminal is appended to `path`.
+    void recordOutput(const std::string& path);
+    // Bytes typed as they stand, given in hexadecimal (send-keys -H): bytes that are no UTF-8.
+    void sendBytes(std::initializer_list<std::string_view> hexBytes);
 
     // The program's process id (it is the process that runs the program from the start).
     int programPid() const;
@@ -132,6 +136,14 @@ struct RedirectedRun {
     ProcessEnd end;
 };
 
+// How the pipe of the program's standard output is read.
+enum class OutputPipe {
+    Ordinary,
+    // Set non-blocking on the shared descriptor (as a parent or a sibling may), and read a
+    // little at a time with breaks, so that it is often full.
+    NonBlockingSlowReader,
+};
+
 // Runs `command` (the program and its arguments) with `input` on standard input, from a file or
 // through a pipe, and standard output and standard error captured. The program runs in a
 // session of its own with no controlling terminal, so it never draws on the terminal the tests
@@ -139,6 +151,7 @@ struct RedirectedRun {
 // bytes, as `| head -c N` would.
 RedirectedRun runRedirected(const std::vector<std::string>& command, std::string_view input,
                             InputChannel channel,
-                            std::optional<std::size_t> readLimit = std::nullopt);
+                            std::optional<std::size_t> readLimit = std::nullopt,
+                            OutputPipe outputPipe = OutputPipe::Ordinary);
 
 }  // namespace davururi
