@@ -2,6 +2,7 @@
 // pipes, byte for byte. With a terminal on either side it refuses to run, as it could neither
 // draw a screen nor read keys there.
 #include <cstdio>
+#include <cstring>
 
 #include "Options.h"
 #include "RunOn.h"
@@ -10,6 +11,8 @@
 namespace {
 // As for a command line that is not understood: the run was asked for where it cannot run.
 constexpr int NOT_REDIRECTED_STATUS = 2;
+// A failed write to standard output, reported at the end as the native program does.
+constexpr int WRITE_FAILED_STATUS = 1;
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -23,5 +26,10 @@ int main(int argc, char* argv[]) {
         return NOT_REDIRECTED_STATUS;
     }
     davururi::NodeConsole console;
-    return davururi::runOn(console, command.options);
+    davururi::runOn(console, command.options);
+    if (console.outputError() != 0) {
+        std::fprintf(stderr, "davururi: write error: %s\n", std::strerror(console.outputError()));
+        return WRITE_FAILED_STATUS;
+    }
+    return 0;
 }

@@ -24,6 +24,8 @@ class NodeConsole {
     ConsoleWriter& writer() { return writer_; }
     ReplyReader& reader() { return reader_; }
     Sleeper& sleeper() { return sleeper_; }
+    // The first failed write to standard output but a closed pipe's (errno), or 0.
+    int outputError() const { return outputSink_.error(); }
 
   private:
     NoScreenObserver noScreen_;

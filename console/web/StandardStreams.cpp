@@ -8,6 +8,10 @@
 
 namespace davururi {
 
+namespace {
+constexpr int FULL_PIPE_RETRY_MS = 1;
+}  // namespace
+
 std::optional<unsigned char> StandardInputBytes::next() {
     while (start_ == end_) {
         if (ended_) return std::nullopt;
@@ -26,9 +30,19 @@ std::optional<unsigned char> StandardInputBytes::next() {
 void StandardOutputSink::write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        if (written >= 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        if (errno == EINTR) continue;
+        // A non-blocking pipe that is full: Node cannot wait for it to drain, so the write is
+        // tried again after a short sleep.
+        if (errno == EAGAIN) {
+            davururiNodeSleep(FULL_PIPE_RETRY_MS);
+            continue;
+        }
+        if (errno != EPIPE && error_ == 0) error_ = errno;
+        return;
     }
 }
 

@@ -24,11 +24,16 @@ class StandardInputBytes final : public ByteSource {
     bool ended_ = false;
 };
 
-// Standard output under Node, as raw bytes; what cannot be written (the reader has gone) is
-// dropped.
+// Standard output under Node, as raw bytes. Output to a closed pipe is dropped; any other
+// failed write (a full disk) is remembered for the end of the run, and the rest is dropped.
 class StandardOutputSink final : public ByteSink {
   public:
     void write(std::string_view bytes) override;
+    // The first failure other than a closed pipe, as an errno value; 0 when there was none.
+    int error() const { return error_; }
+
+  private:
+    int error_ = 0;
 };
 
 // A pause under Node: the process blocks, as it would in a native redirected run.
