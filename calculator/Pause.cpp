@@ -10,7 +10,7 @@ namespace {
 // The counter's first value.
 constexpr float FIRST_PASS = 1.0f;
 // 2^24: the binary32 counter cannot be raised beyond it.
-constexpr float COUNTER_LIMIT = 16777216.0f;
+[[maybe_unused]] constexpr float COUNTER_LIMIT = 16777216.0f;  // checked by assert only
 
 }  // namespace
 

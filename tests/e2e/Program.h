@@ -1,18 +1,35 @@
 #pragma once
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace davururi {
 
-// The program as the end-to-end tests start it. Most of them are about what it shows, not
-// about when, and run it with its pauses taking no time; the few about the pauses themselves,
-// or about keys typed while a screen is held, run it as a user would without options.
+// The program the end-to-end tests start: the native binary, or the command in
+// DAVURURI_COMMAND, its words separated by blanks, so that the same tests check another build
+// of the same program (`DAVURURI_COMMAND="node build-web/node/davururi.js"` for the redirected
+// tests of the browser edition's Node build).
+inline std::vector<std::string> programCommand() {
+    const char* command = std::getenv("DAVURURI_COMMAND");
+    if (command == nullptr || *command == '\0') return {DAVURURI_BINARY};
+    std::istringstream text(command);
+    std::vector<std::string> words;
+    for (std::string word; text >> word;) words.push_back(word);
+    return words;
+}
+
+// Most tests are about what the program shows, not about when, and run it with its pauses
+// taking no time; the few about the pauses themselves, or about keys typed while a screen is
+// held, run it as a user would without options.
 inline std::vector<std::string> programWithoutPauses() {
-    return {DAVURURI_BINARY, "--no-pauses"};
+    std::vector<std::string> command = programCommand();
+    command.push_back("--no-pauses");
+    return command;
 }
 inline std::vector<std::string> programWithPauses() {
-    return {DAVURURI_BINARY};
+    return programCommand();
 }
 
 }  // namespace davururi

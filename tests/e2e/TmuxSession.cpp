@@ -335,7 +335,7 @@ namespace {
     dup2(errors, STDERR_FILENO);
     std::signal(SIGPIPE, SIG_DFL);
     const std::vector<char*> pointers = argumentPointers(command);
-    execv(pointers[0], pointers.data());
+    execvp(pointers[0], pointers.data());  // a command such as "node ..." is looked up
     _exit(127);
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "keys/ByteSource.h"
+#include "screen/ByteSink.h"
+#include "screen/Sleeper.h"
+
+namespace davururi {
+
+// Standard input under Node, read in blocks with plain blocking reads: Node's streams cannot be
+// polled from the module, and a redirected input has nothing else to wait for.
+class StandardInputBytes final : public ByteSource {
+  public:
+    std::optional<unsigned char> next() override;
+
+  private:
+    std::array<unsigned char, 4096> buffer_{};
+    std::size_t start_ = 0;
+    std::size_t end_ = 0;
+    bool ended_ = false;
+};
+
+// Standard output under Node, as raw bytes. Output to a closed pipe is dropped; any other
+// failed write (a full disk) is remembered for the end of the run, and the rest is dropped.
+class StandardOutputSink final : public ByteSink {
+  public:
+    void write(std::string_view bytes) override;
+    // The first failure other than a closed pipe, as an errno value; 0 when there was none.
+    int error() const { return error_; }
+
+  private:
+    int error_ = 0;
+};
+
+// A pause under Node: the process blocks, as it would in a native redirected run.
+class BlockingSleeper final : public Sleeper {
+  public:
+    void sleepFor(std::chrono::microseconds duration) override;
+};
+
+}  // namespace davururi

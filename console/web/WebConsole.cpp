@@ -1,0 +1,26 @@
+#include "web/WebConsole.h"
+
+namespace davururi {
+
+namespace {
+// The widget is made the size of the screen, so the renderer never has to follow the cursor.
+constexpr TerminalSize WIDGET_SIZE{SCREEN_ROWS, SCREEN_WIDTH};
+constexpr bool LINUX_CONSOLE = false;  // the widget takes xterm's cursor shapes
+}  // namespace
+
+WebConsole::WebConsole()
+    : renderer_(sink_, WIDGET_SIZE, LINUX_CONSOLE),
+      screen_(renderer_),
+      writer_(screen_),
+      keys_(keyboard_, sleeper_),
+      reader_(writer_, keys_, sleeper_, ReplyReaderSetup{}) {
+    renderer_.attach(screen_);
+    renderer_.start();
+}
+
+// The screen stays as the run left it; the page is told that the run is over.
+WebConsole::~WebConsole() {
+    davururiWidgetRunEnded();
+}
+
+}  // namespace davururi

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Builds the browser edition and tests it: the page in headless Chromium, the Node build's
+# refusal of terminals, and the Node build through the redirected end-to-end tests, which must
+# give the native program's bytes exactly (they run once more here on the native binary).
+set -eu
+cd "$(dirname "$0")/.."
+sh scripts/setup-web.sh
+sh scripts/setup.sh g++ cmake ninja-build libgtest-dev
+cmake --preset web >/dev/null
+cmake --build --preset web
+node web/page-test.mjs build-web
+sh web/node-test.sh build-web
+
+cmake --preset default >/dev/null
+cmake --build --preset default --target davururi davururi_redirected_tests
+echo "-- redirected tests: the native program"
+./build/tests/davururi_redirected_tests --gtest_brief=1
+echo "-- redirected tests: node build-web/node/davururi.js"
+DAVURURI_COMMAND="node $(pwd)/build-web/node/davururi.js" ./build/tests/davururi_redirected_tests --gtest_brief=1

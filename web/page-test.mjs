@@ -1,0 +1,298 @@
+// The browser edition end to end in Debian's headless Chromium: the page served from
+// 127.0.0.1, a whole run typed with real keyboard events, the widget's rows compared with the
+// golden rows the terminal tests use. The results screen is saved as a screenshot.
+//   node web/page-test.mjs [build-web]      (after cmake --build --preset web)
+// Exit status 1 when a check fails.
+import { createServer } from 'node:http';
+import { mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const source = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
+const build = path.resolve(process.argv[2] ?? path.join(source, 'build-web'));
+const site = path.join(build, 'site');
+const artefacts = path.join(build, 'artefacts');
+const CHROMIUM = '/usr/bin/chromium';
+// A safety net for a page that hangs; no check measures time.
+const TIMEOUT_MS = 15000;
+const ROWS = 25;
+
+const LITRES_QUESTION = 'Enter number of litres used, digits only ...';
+const KILOMETERS_QUESTION = 'Enter number of kilometers travelled ...';
+const COST_QUESTION = 'Enter total amount paid for fuel (digits only please, e.g 14.53)';
+const CONFIRMATION_QUESTION = 'Is this correct? (y or n)';
+const ANOTHER_QUESTION = 'Would you like to do another calculation? (y or n)';
+const FUNCTION_KEY_LINE = Array.from({ length: 10 }, (_, i) => String(i + 1).padEnd(8)).join('').trimEnd();
+
+// The rows of a fixed screen as the screen shows them: without their trailing blanks.
+async function golden(name) {
+  const text = await readFile(path.join(source, 'tests', 'golden', `${name}.txt`), 'latin1');
+  return text.split('\n').slice(0, -1).map((row) => row.trimEnd());
+}
+// A whole screen: the rows from row 1, blank below them unless `bottom` gives row 25.
+function screen(rows, bottom = '') {
+  const all = [...rows];
+  while (all.length < ROWS - 1) all.push('');
+  all.push(bottom);
+  return all;
+}
+// A row of texts placed at their columns.
+function placed(items) {
+  let row = '';
+  for (const [column, text] of items) row = row.padEnd(column - 1) + text;
+  return row;
+}
+
+let passed = 0;
+let failed = 0;
+function check(name, ok, detail = '') {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${ok || !detail ? '' : `\n${detail}`}`);
+  return ok;
+}
+
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.ttf': 'font/ttf',
+};
+const server = createServer(async (request, response) => {
+  const wanted = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  const file = path.join(site, path.normalize(wanted === '/' ? '/index.html' : wanted));
+  if (!file.startsWith(site + path.sep)) return response.writeHead(403).end();
+  try {
+    const body = await readFile(file);
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+    response.end(body);
+  } catch {
+    response.writeHead(404).end();
+  }
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const address = `http://127.0.0.1:${server.address().port}/`;
+
+const profile = await mkdtemp(path.join(tmpdir(), 'davururi-chromium-'));
+const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
+const browser = await puppeteer.launch({
+  executablePath: CHROMIUM, args, headless: true, defaultViewport: { width: 900, height: 640 },
+});
+
+const shown = (page) => page.evaluate(() => window.davururi.rows().map((row) => row.trimEnd()));
+const differences = (rows, expected) => rows.map((row, i) => (row === expected[i] ? null
+  : `     row ${i + 1}: shown ${JSON.stringify(row)}\n            wanted ${JSON.stringify(expected[i])}`))
+  .filter(Boolean).join('\n');
+async function waitFor(page, test, values = [], timeout = TIMEOUT_MS) {
+  try {
+    await page.waitForFunction(test, { timeout, polling: 20 }, ...values);
+    return true;
+  } catch {
+    return false;
+  }
+}
+// Waits until the widget shows these 25 rows.
+async function expectScreen(page, name, expected) {
+  const ok = await waitFor(page, (rows) => {
+    const now = window.davururi.rows().map((row) => row.trimEnd());
+    return now.every((row, i) => row === rows[i]);
+  }, [expected]);
+  return check(name, ok, ok ? '' : differences(await shown(page), expected));
+}
+async function expectRow(page, name, row, text) {
+  const ok = await waitFor(page, (r, t) => window.davururi.rows()[r - 1].trimEnd() === t, [row, text]);
+  return check(name, ok, ok ? '' : `     row ${row}: shown ${JSON.stringify((await shown(page))[row - 1])}, wanted ${JSON.stringify(text)}`);
+}
+const cursor = (page) => page.evaluate(() => {
+  const buffer = window.davururi.term.buffer.active;
+  const element = document.querySelector('.xterm-rows .xterm-cursor');
+  return {
+    row: buffer.cursorY + 1,
+    column: buffer.cursorX + 1,
+    shape: element ? /xterm-cursor-(block|underline|bar)/.exec(element.className)?.[1] : 'none',
+  };
+});
+async function expectPrompt(page, name, row, text, column, shape) {
+  const ok = await waitFor(page, (r, t, c, s) => {
+    const buffer = window.davururi.term.buffer.active;
+    const element = document.querySelector('.xterm-rows .xterm-cursor');
+    return window.davururi.rows()[r - 1].trimEnd() === t && buffer.cursorY + 1 === r &&
+      buffer.cursorX + 1 === c && element !== null && element.classList.contains(`xterm-cursor-${s}`);
+  }, [row, text, column, shape]);
+  return check(name, ok, ok ? '' : `     row ${row}: ${JSON.stringify((await shown(page))[row - 1])}, cursor ${JSON.stringify(await cursor(page))}; wanted ${JSON.stringify(text)} at column ${column}, ${shape}`);
+}
+
+// Key presses as a keyboard gives them: a text typed, a named key, or Ctrl with a key.
+async function keys(page, ...presses) {
+  for (const press of presses) {
+    if (press.startsWith('C-')) {
+      await page.keyboard.down('Control');
+      await page.keyboard.press(press.slice(2));
+      await page.keyboard.up('Control');
+    } else if (press.length > 1 && /^[A-Z]/.test(press)) {
+      await page.keyboard.press(press);
+    } else {
+      await page.keyboard.type(press);
+    }
+  }
+}
+const reply = (page, text) => keys(page, text, 'Enter');
+
+const LITRES_PROMPT_ROW = 2;
+const CONFIRMATION_PROMPT_ROW = 17;
+const ANOTHER_PROMPT_ROW = 22;
+const BOTTOM_ROW = 25;
+const UNDERLINE = 'underline';  // overwrite mode
+const BLOCK = 'block';  // insert mode: the widget has no lower half block
+
+// The echo block of an entry: the three replies, the values through their pictures and the
+// confirmation question.
+const echoScreen = (litres, kilometers, cost, [l, k, c]) => screen([
+  LITRES_QUESTION, `? ${litres}`, '', KILOMETERS_QUESTION, `? ${kilometers}`, '', COST_QUESTION,
+  `? ${cost}`, 'You have entered:', '', '',
+  placed([[1, 'Litres = '], [20, l]]), placed([[1, 'Kilometers = '], [20, k]]),
+  placed([[1, 'Cost ='], [20, c]]), '', CONFIRMATION_QUESTION, '?',
+]);
+
+try {
+  const results = screen([...await golden('results-2-10-3'), '?']);
+  const notice = screen(await golden('notice'));
+
+  // Opened from disk, the page only says how to open it.
+  const fromDisk = await browser.newPage();
+  await fromDisk.goto(pathToFileURL(path.join(site, 'index.html')).href);
+  const fallback = await fromDisk.$eval('#fallback', (e) => (e.hidden ? '' : e.textContent));
+  check('opened from disk: the fallback text says it is not supported', /not supported/.test(fallback), fallback);
+  await fromDisk.close();
+
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  await page.goto(`${address}?no-pauses`, { waitUntil: 'load' });
+  await expectPrompt(page, 'the first question and its prompt', LITRES_PROMPT_ROW, '?', 3, UNDERLINE);
+  check('a fixed 25x80 widget with the page\'s own font, the fallback text hidden', await page.evaluate(() =>
+    window.davururi.term.rows === 25 && window.davururi.term.cols === 80 &&
+    document.fonts.check('16px "DejaVu Sans Mono"') && document.getElementById('fallback').hidden));
+
+  // A reply that does not convert is asked again.
+  await reply(page, '12abc');
+  await expectScreen(page, 'a failed reply: Redo from start', screen([LITRES_QUESTION, '? 12abc', '', 'Redo from start', '?']));
+
+  // Editing keys, overwrite and insert mode, each step seen through before the next (a lone
+  // Esc is told from a key's sequence by the time after it).
+  const promptRow = 5;
+  const editing = [
+    [['12'], '? 12', 5, UNDERLINE],
+    [['Home', '4'], '? 42', 4, UNDERLINE],
+    [['End', 'ArrowLeft', 'Insert', '7'], '? 472', 5, BLOCK],
+    [['Escape'], '?', 3, UNDERLINE],
+    [['25', 'C-ArrowLeft'], '? 25', 3, UNDERLINE],
+    [['Delete'], '? 5', 3, UNDERLINE],
+    [['End', '.75', 'C-ArrowLeft'], '? 5.75', 5, UNDERLINE],
+    [['Insert', '2'], '? 5.275', 6, BLOCK],
+    [['Backspace'], '? 5.75', 5, BLOCK],
+    [['2'], '? 5.275', 6, BLOCK],
+  ];
+  for (const [presses, text, column, shape] of editing) {
+    await keys(page, ...presses);
+    if (!await expectPrompt(page, `editing ${presses.join(' ')}`, promptRow, text, column, shape)) break;
+  }
+  const bellsBefore = await page.evaluate(() => window.davururi.bells);
+  await keys(page, 'ArrowUp');
+  check('Up beeps: the bell reaches the page as an event',
+    await waitFor(page, (n) => window.davururi.bells === n + 1, [bellsBefore]));
+  await keys(page, 'Enter');
+  await reply(page, '100');
+  await reply(page, '14.53');
+  // The failed reply's rows stay above the accepted one.
+  const echoAfterRedo = screen([LITRES_QUESTION, '? 12abc', '', 'Redo from start', '? 5.275', '',
+    KILOMETERS_QUESTION, '? 100', '', COST_QUESTION, '? 14.53', 'You have entered:', '', '',
+    placed([[1, 'Litres = '], [20, '  5.28']]), placed([[1, 'Kilometers = '], [20, '100.00']]),
+    placed([[1, 'Cost ='], [20, '$14.53']]), '', CONFIRMATION_QUESTION, '?']);
+  await expectScreen(page, 'the echo block', echoAfterRedo);
+
+  // Declined: the entry screen again.
+  await reply(page, 'n');
+  await expectPrompt(page, 'a declined confirmation asks again', LITRES_PROMPT_ROW, '?', 3, UNDERLINE);
+  await expectScreen(page, 'the entry screen again', screen([LITRES_QUESTION, '?']));
+
+  // Ctrl-T through the page's button and through the key.
+  await page.click('button[data-bytes="14"]');
+  await expectRow(page, 'Ctrl-T button: the function-key line on row 25', BOTTOM_ROW, FUNCTION_KEY_LINE);
+  await keys(page, 'C-t');
+  await expectRow(page, 'Ctrl-T key: row 25 blank again', BOTTOM_ROW, '');
+  await expectPrompt(page, 'the cursor is back at the reply', LITRES_PROMPT_ROW, '?', 3, UNDERLINE);
+
+  // First calculation: the results screen, saved as the artefact.
+  await reply(page, '2');
+  await reply(page, '10');
+  await reply(page, '3');
+  await expectScreen(page, 'echo block of 2, 10, 3', echoScreen('2', '10', '3', ['  2.00', ' 10.00', '$ 3.00']));
+  await reply(page, 'y');
+  if (await expectScreen(page, 'results of 2, 10, 3 equal the golden rows', results)) {
+    await expectPrompt(page, 'the another-calculation prompt', ANOTHER_PROMPT_ROW, '?', 3, UNDERLINE);
+    await mkdir(artefacts, { recursive: true });
+    await page.screenshot({ path: path.join(artefacts, 'results.png') });
+  }
+
+  // Second cycle, ended by a break.
+  await reply(page, 'y');
+  await expectScreen(page, 'another calculation: the entry screen', screen([LITRES_QUESTION, '?']));
+  await reply(page, '2');
+  await reply(page, '10');
+  await reply(page, '3');
+  await reply(page, 'y');
+  await expectScreen(page, 'the second cycle\'s results', results);
+  await keys(page, 'n');
+  await expectRow(page, 'the answer typed', ANOTHER_PROMPT_ROW, '? n');
+  await keys(page, 'C-c');
+  const broken = [...results];
+  broken[ANOTHER_PROMPT_ROW - 1] = '? n*Break*';
+  broken[ANOTHER_PROMPT_ROW] = 'Hit any key to return to system';
+  await expectScreen(page, 'Ctrl-C: *Break* and Hit any key', broken);
+  check('the run is not over before the key', await page.evaluate(() =>
+    window.davururi.running() && document.getElementById('ended').hidden));
+  // Keys within the short delay after the message are discarded: a key each moment until the
+  // run ends.
+  let ended = false;
+  for (let i = 0; i < 50 && !ended; i++) {
+    await keys(page, 'x');
+    ended = await waitFor(page, () => !document.getElementById('ended').hidden, [], 100);
+  }
+  check('a key after the break ends the run and the page offers a new run',
+    ended && await page.$eval('#ended', (e) => e.textContent.includes('The run has ended')));
+  await expectScreen(page, 'the screen stays as the run left it', broken);
+
+  // A new run in a fresh module instance, ended by the farewell.
+  await page.click('#again');
+  await expectScreen(page, 'a new run starts from a fresh screen', screen([LITRES_QUESTION, '?']));
+  check('a second module instance', await page.evaluate(() => window.davururi.runs === 2));
+  for (const text of ['2', '10', '3', 'y', 'n']) await reply(page, text);
+  await expectScreen(page, 'the farewell notice', notice);
+  check('the page says the run ended', await waitFor(page, () => !document.getElementById('ended').hidden));
+
+  await page.click('#reader');
+  check('the screen-reader switch turns on the widget\'s screen-reader mode', await page.evaluate(() =>
+    window.davururi.term.options.screenReaderMode === true && !!document.querySelector('.xterm-accessibility-tree')));
+  check('no errors on the page', problems.length === 0, problems.join('\n'));
+
+  // The one check with the pauses: the held screens, each in its turn.
+  const paused = await browser.newPage();
+  await paused.goto(address, { waitUntil: 'load' });
+  await expectScreen(paused, 'with pauses: the title screen', screen(await golden('title')));
+  await expectScreen(paused, 'with pauses: the introduction', screen(await golden('intro')));
+  await expectScreen(paused, 'with pauses: the feedback notice', notice);
+  await expectPrompt(paused, 'with pauses: then the first question', LITRES_PROMPT_ROW, '?', 3, UNDERLINE);
+  await paused.close();
+} catch (error) {
+  check('no exception in the test', false, error.stack);
+} finally {
+  await browser.close();
+  server.close();
+  await rm(profile, { recursive: true, force: true });
+}
+console.log(`${passed} passed, ${failed} failed; the results screen is in ${path.join(artefacts, 'results.png')}`);
+process.exit(failed ? 1 : 0);
