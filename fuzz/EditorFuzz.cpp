@@ -131,8 +131,8 @@ struct Session {
           writer(screen, (options & OPTION_OUTPUT_REDIRECTED) != 0 ? &output : nullptr),
           keys(decodeKeys(typed, static_cast<std::uint8_t>(scene[0])), screen),
           reader(writer, keys, sleeper,
-                 davururi::ReplyReaderSetup{.echoShown = true,
-                                            .breakWaitsForKey = (options & OPTION_BOTH_CONSOLE) != 0}) {
+                 davururi::ReplyReaderSetup{
+                     .echoShown = true, .breakWaitsForKey = (options & OPTION_BOTH_CONSOLE) != 0}) {
         if ((options & OPTION_FUNCTION_KEY_LINE) != 0) writer.toggleFunctionKeyLine();
         const int row = 1 + static_cast<std::uint8_t>(scene[1]) % davururi::TEXT_AREA_ROWS;
         const int column = 1 + static_cast<std::uint8_t>(scene[2]) % davururi::DEFERRED_WRAP_COLUMN;

@@ -2,4 +2,6 @@
 // so this include must not be found.
 #include "reply/ReplyReader.h"
 
-int forbiddenIncludeCompiles() { return 0; }
+int forbiddenIncludeCompiles() {
+    return 0;
+}
