@@ -257,7 +257,8 @@ std::vector<Key> longReply() {
 
 // A reply prepared by `before` (typed ahead), then the `measured` keys, each typed alone after
 // the editor has shown the cursor. Enter follows, typed alone.
-void measureKeys(benchmark::State& state, std::vector<Key> before, const std::vector<Key>& measured) {
+void measureKeys(benchmark::State& state, std::vector<Key> before,
+                 const std::vector<Key>& measured) {
     const std::size_t first = before.size();
     std::vector<Key> keys = std::move(before);
     keys.insert(keys.end(), measured.begin(), measured.end());
