@@ -55,6 +55,17 @@ TEST_F(DisplayFixture, SmallChangesSendFewBytesInOneWrite) {
     EXPECT_EQ(terminal.take(), "\n");
 }
 
+// Relative moves are taken only where a real terminal makes them: a move down stops at the
+// bottom of the scrolling region, so row 25 is reached from row 24 by an absolute position.
+TEST_F(DisplayFixture, RowTwentyFiveIsReachedFromTheRegionByAnAbsolutePosition) {
+    start();
+    writer->placeCursor(24, 1);
+    writer->writeText("x");
+    terminal.take();
+    writer->toggleFunctionKeyLine();
+    EXPECT_EQ(terminal.take().rfind("\x1b[25H1", 0), 0u);
+}
+
 TEST_F(DisplayFixture, UnchangedCellsAreNotSentAgain) {
     start();
     writer->writeText("abc");

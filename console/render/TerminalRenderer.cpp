@@ -12,7 +12,8 @@
 //                             top left), where no shorter move below gets there.
 //   CR, LF, BS                column 1; down one row (only towards rows above the bottom of
 //                             the scrolling region, where it would scroll); left one column.
-//   CSI n A / B / C / D       up, down, right, left by n (n left out when 1).
+//   CSI n A / B / C / D       up, down, right, left by n (n left out when 1); never down out
+//                             of the scrolling region, where the move would stop.
 //   CSI n @ / CSI n P         insert / delete n characters at the cursor, shifting the rest of
 //                             the terminal's row: for a row's tail shifted by an insert or a
 //                             delete, where cheaper than rewriting it. They act on the
@@ -183,6 +184,9 @@ TerminalRenderer::Motion TerminalRenderer::chooseMotion(const Cursor& from, int 
 
     Motion relative;
     const int down = row - from.row;
+    // A move down stops at the bottom of the scrolling region: row 25 is reached from the
+    // region by an absolute position only.
+    if (down > 0 && from.row <= regionBottom() && row > regionBottom()) return best;
     if (down > 0) {
         const bool lineFeeds = row <= regionBottom() && down < countedBytes(down);
         relative.vertical = lineFeeds ? V::LineFeeds : V::Down;
