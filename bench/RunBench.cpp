@@ -8,7 +8,10 @@
 // executable runs as before, a few nanoseconds slower per allocation.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +32,8 @@
 #include "screen/ScreenObserver.h"
 #include "screen/Sleeper.h"
 #include "support/MemoryBytes.h"
+#include "terminal/EventLoop.h"
+#include "terminal/FileDescriptor.h"
 
 namespace {
 
@@ -148,6 +153,47 @@ class RedirectedRun {
     ReplyReader reader_{writer_, keys_, readerSleeper_, ReplyReaderSetup{}};
 };
 
+// The same run as the program makes it with `davururi < replies > /dev/null`: the replies read
+// from a file descriptor in blocks, waiting in the event loop, the output written to /dev/null
+// with a write system call per operation.
+class RedirectedRunThroughDescriptors {
+  public:
+    explicit RedirectedRunThroughDescriptors(std::string_view replies)
+        : inputFd_(memfd_create("replies", 0)), outputFd_(open("/dev/null", O_WRONLY)) {
+        writeAll(inputFd_, replies.data(), replies.size());
+        lseek(inputFd_, 0, SEEK_SET);
+    }
+    ~RedirectedRunThroughDescriptors() {
+        close(inputFd_);
+        close(outputFd_);
+    }
+    RedirectedRunThroughDescriptors(const RedirectedRunThroughDescriptors&) = delete;
+    RedirectedRunThroughDescriptors& operator=(const RedirectedRunThroughDescriptors&) = delete;
+
+    bool complete(Sleeper& sleeper) {
+        try {
+            RunDriver(writer_, reader_, sleeper).run();
+            return true;
+        } catch (const RunEnded&) {
+            return false;
+        }
+    }
+
+  private:
+    int inputFd_;
+    int outputFd_;
+    NoScreenObserver display_;
+    Screen screen_{display_};
+    FileDescriptorSink sink_{outputFd_};
+    RedirectedOutput output_{sink_};
+    ConsoleWriter writer_{screen_, &output_};
+    EventLoop loop_{-1, [](TerminalEvent) {}};
+    FileDescriptorBytes input_{inputFd_, loop_};
+    RedirectedInput keys_{input_};
+    NoSleep readerSleeper_;
+    ReplyReader reader_{writer_, keys_, readerSleeper_, ReplyReaderSetup{}};
+};
+
 double processorSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -200,6 +246,30 @@ void overheadOfRedirectedRun(benchmark::State& state) {
     state.counters["wall_ppm_of_pauses"] = wall / runs / requested * PARTS_PER_MILLION;
 }
 BENCHMARK(overheadOfRedirectedRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The real work of a cycle, system calls included: the run of the program on a replies file
+// with its output to /dev/null, pauses of no length. Processor time (user and system) and wall
+// time per cycle, and the write system calls made.
+void overheadOfRedirectedRunWithSystemCalls(benchmark::State& state) {
+    double wall = 0;
+    double processor = 0;
+    const std::string replies = cycleReplies(OVERHEAD_RUN_CYCLES);
+    for (auto _ : state) {
+        RedirectedRunThroughDescriptors run(replies);
+        CountingSleeper sleeper;
+        const double processorBefore = processorSeconds();
+        const Clock::time_point started = Clock::now();
+        if (!run.complete(sleeper)) state.SkipWithError("the run did not reach its end");
+        wall += secondsOf(Clock::now() - started);
+        processor += processorSeconds() - processorBefore;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["cycles"] = OVERHEAD_RUN_CYCLES;
+    state.counters["per_cycle_us"] = wall / runs / OVERHEAD_RUN_CYCLES * MICROSECONDS_PER_SECOND;
+    state.counters["cpu_per_cycle_us"] =
+        processor / runs / OVERHEAD_RUN_CYCLES * MICROSECONDS_PER_SECOND;
+}
+BENCHMARK(overheadOfRedirectedRunWithSystemCalls)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The highest heap use above what was in use before the run's objects were made.
 std::size_t peakHeapOfRun(int cycles) {

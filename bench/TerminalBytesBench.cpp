@@ -34,6 +34,7 @@ constexpr Key HOME_KEY = Key::named(KeyName::Home);
 constexpr Key INSERT_KEY = Key::named(KeyName::Insert);
 constexpr std::uint8_t TYPED_CODE = 'X';
 constexpr double MICROSECONDS_PER_SECOND = 1e6;
+constexpr std::string_view FIRST_QUESTION = "Enter number of litres used, digits only ...";
 
 // The display counts what it sends; the bytes themselves go nowhere.
 class NullTerminal final : public ByteSink {
@@ -41,12 +42,14 @@ class NullTerminal final : public ByteSink {
     void write(std::string_view bytes) override { benchmark::DoNotOptimize(bytes.data()); }
 };
 
-// A writer on a terminal display as at the start of a run: modes taken, screen cleared.
+// A writer on a terminal display as at the start of a run: modes taken, screen cleared; with
+// `questionAsked`, the entry screen's first question on row 1, so that a reply starts on row 2.
 struct TerminalConsole {
-    TerminalConsole() {
+    explicit TerminalConsole(bool questionAsked = false) {
         display.attach(screen);
         display.start();
         writer.clearScreen();
+        if (questionAsked) writer.writeTextLine(FIRST_QUESTION);
     }
 
     NullTerminal terminal;
@@ -226,7 +229,7 @@ class ProbedKeys final : public KeySource {
 void measureReply(benchmark::State& state, const std::vector<Key>& keys, ProbedKeys::Plan plan) {
     CostTotals totals;
     for (auto _ : state) {
-        TerminalConsole console;
+        TerminalConsole console(/*questionAsked=*/true);
         Probe probe(console.display);
         ProbedKeys source(keys, plan, probe);
         NoSleep sleeper;
@@ -239,21 +242,62 @@ void measureReply(benchmark::State& state, const std::vector<Key>& keys, ProbedK
     totals.report(state);
 }
 
-// A reply prepared by `before` (pasted), then one key typed alone and measured: its echo and
-// the cursor shown again after it. Enter follows, typed alone.
-void measureOneKey(benchmark::State& state, std::vector<Key> before, Key key) {
-    const std::size_t measured = before.size();
-    std::vector<Key> keys = std::move(before);
-    keys.push_back(key);
-    keys.push_back(ENTER_KEY);
-    measureReply(state, keys,
-                 {.waitingUntil = measured, .firstMeasured = measured, .measuredCount = 1});
+// The editing keys are measured on a reply of 200 characters typed at the first prompt of the
+// entry screen (row 2, column 3), so that it spans rows 2 to 4, in both modes.
+constexpr std::size_t LONG_REPLY = 200;
+constexpr std::size_t MIDDLE_POSITION = 100;
+constexpr Key RIGHT_KEY = Key::named(KeyName::Right);
+constexpr Key BACKSPACE_KEY = Key::character(KEY_BACKSPACE);
+
+enum class Mode { Overwrite, Insert };
+
+std::vector<Key> longReply() {
+    return typedKeys(variedText(LONG_REPLY));
 }
 
-void keyAtEndOfReply(benchmark::State& state) {
-    measureOneKey(state, typedKeys("14.5"), Key::character(TYPED_CODE));
+// A reply prepared by `before` (typed ahead), then the `measured` keys, each typed alone after
+// the editor has shown the cursor. Enter follows, typed alone.
+void measureKeys(benchmark::State& state, std::vector<Key> before,
+                 const std::vector<Key>& measured) {
+    const std::size_t first = before.size();
+    std::vector<Key> keys = std::move(before);
+    keys.insert(keys.end(), measured.begin(), measured.end());
+    keys.push_back(ENTER_KEY);
+    measureReply(state, keys,
+                 {.waitingUntil = first, .firstMeasured = first, .measuredCount = measured.size()});
 }
-BENCHMARK(keyAtEndOfReply);
+
+void measureOneKey(benchmark::State& state, std::vector<Key> before, Key key) {
+    measureKeys(state, std::move(before), {key});
+}
+
+void characterAppendedToLongReply(benchmark::State& state, Mode mode) {
+    std::vector<Key> before = longReply();
+    if (mode == Mode::Insert) before.push_back(INSERT_KEY);
+    measureOneKey(state, std::move(before), Key::character(TYPED_CODE));
+}
+BENCHMARK_CAPTURE(characterAppendedToLongReply, overwrite, Mode::Overwrite);
+BENCHMARK_CAPTURE(characterAppendedToLongReply, insert, Mode::Insert);
+
+// Home goes back to overwrite mode; in insert mode Ins is typed after it.
+void homeThenCharacterOnLongReply(benchmark::State& state, Mode mode) {
+    std::vector<Key> measured = {HOME_KEY};
+    if (mode == Mode::Insert) measured.push_back(INSERT_KEY);
+    measured.push_back(Key::character(TYPED_CODE));
+    measureKeys(state, longReply(), measured);
+}
+BENCHMARK_CAPTURE(homeThenCharacterOnLongReply, overwrite, Mode::Overwrite);
+BENCHMARK_CAPTURE(homeThenCharacterOnLongReply, insert, Mode::Insert);
+
+void backspaceAtPosition100OfLongReply(benchmark::State& state, Mode mode) {
+    std::vector<Key> before = longReply();
+    before.push_back(HOME_KEY);
+    before.insert(before.end(), MIDDLE_POSITION, RIGHT_KEY);
+    if (mode == Mode::Insert) before.push_back(INSERT_KEY);
+    measureOneKey(state, std::move(before), BACKSPACE_KEY);
+}
+BENCHMARK_CAPTURE(backspaceAtPosition100OfLongReply, overwrite, Mode::Overwrite);
+BENCHMARK_CAPTURE(backspaceAtPosition100OfLongReply, insert, Mode::Insert);
 
 // Inserted at position 0, the key makes the line 255 characters long and moves all the others
 // one cell on.
@@ -282,8 +326,8 @@ void insertAtStartOfFullLine(benchmark::State& state) {
 }
 BENCHMARK(insertAtStartOfFullLine);
 
-// 255 characters and Enter all waiting at once: the characters are placed 16 at a time, so the
-// screen is rewritten 16 times, not 255. Measured from the first key to the accepted reply.
+// 255 characters and Enter all arriving in one read: the characters are placed 16 at a time, so
+// the screen is rewritten 16 times, not 255. Measured from the first key to the accepted reply.
 void pasteOf255Characters(benchmark::State& state) {
     std::vector<Key> keys = typedKeys(variedText(MAX_REPLY_LENGTH));
     keys.push_back(ENTER_KEY);

@@ -40,7 +40,7 @@ TEST_F(DisplayFixture, SmallChangesSendFewBytesInOneWrite) {
     start();
     writer->writeText("Litres = ");
     // The trailing blank is already blank on the terminal: nothing is sent for it.
-    EXPECT_EQ(terminal.take(), "\x1b[1;1HLitres =");
+    EXPECT_EQ(terminal.take(), "\x1b[HLitres =");
     const int writes = terminal.writes;
     writer->writeChar('x');
     EXPECT_EQ(terminal.take(), " x");  // passing one cell is cheaper than positioning
@@ -51,9 +51,19 @@ TEST_F(DisplayFixture, SmallChangesSendFewBytesInOneWrite) {
 
     writer->placeCursor(24, 1);
     writer->endLine();
-    EXPECT_EQ(terminal.take(),
-              "\x1b[24;1H\x1b"
-              "D");  // index at the bottom of the region
+    // The cursor is on row 24 already: a line feed at the bottom of the region scrolls it.
+    EXPECT_EQ(terminal.take(), "\n");
+}
+
+// Relative moves are taken only where a real terminal makes them: a move down stops at the
+// bottom of the scrolling region, so row 25 is reached from row 24 by an absolute position.
+TEST_F(DisplayFixture, RowTwentyFiveIsReachedFromTheRegionByAnAbsolutePosition) {
+    start();
+    writer->placeCursor(24, 1);
+    writer->writeText("x");
+    terminal.take();
+    writer->toggleFunctionKeyLine();
+    EXPECT_EQ(terminal.take().rfind("\x1b[25H1", 0), 0u);
 }
 
 TEST_F(DisplayFixture, UnchangedCellsAreNotSentAgain) {
@@ -62,15 +72,17 @@ TEST_F(DisplayFixture, UnchangedCellsAreNotSentAgain) {
     terminal.take();
     writer->placeCursor(1, 1);
     writer->writeText("abd");
-    EXPECT_EQ(terminal.take(), "\x1b[1;3Hd");
+    EXPECT_EQ(terminal.take(), "\bd");  // one column back from where "abc" left the cursor
 }
 
 TEST_F(DisplayFixture, EveryCodeIsSentAsAGlyphNeverAsAControlByte) {
     start();
     for (int code = 0; code < 256; ++code) writer->writeChar(static_cast<std::uint8_t>(code));
     const std::string bytes = terminal.take();
-    // Strip the program's own cursor positioning; nothing else may be a control byte.
-    const std::string text = std::regex_replace(bytes, std::regex("\x1b\\[[0-9;]*H"), "");
+    // Strip the program's own control sequences and its moves to the next row; nothing else
+    // may be a control byte.
+    const std::string text =
+        std::regex_replace(bytes, std::regex("\x1b\\[[0-9;]*[A-Za-z@]|\n\r"), "");
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         EXPECT_FALSE(byte < 0x20 || byte == 0x7F) << "control byte " << int(byte);
@@ -82,7 +94,7 @@ TEST_F(DisplayFixture, EveryCodeIsSentAsAGlyphNeverAsAControlByte) {
 TEST_F(DisplayFixture, CursorShapeIsShownOnlyWhileAKeyIsAwaited) {
     start();
     writer->setCursorShape(CursorShape::Underline);
-    EXPECT_EQ(terminal.take(), "\x1b[1;1H\x1b[3 q\x1b[?25h");
+    EXPECT_EQ(terminal.take(), "\x1b[H\x1b[3 q\x1b[?25h");
     writer->writeChar('a');
     EXPECT_EQ(terminal.take(), "\x1b[?25la");
     writer->setCursorShape(CursorShape::LowerHalfBlock);
@@ -92,7 +104,7 @@ TEST_F(DisplayFixture, CursorShapeIsShownOnlyWhileAKeyIsAwaited) {
 TEST_F(DisplayFixture, LinuxConsoleHasItsOwnCursorShapes) {
     start({25, 80}, /*linuxConsole=*/true);
     writer->setCursorShape(CursorShape::LowerHalfBlock);
-    EXPECT_EQ(terminal.take(), "\x1b[1;1H\x1b[?4c\x1b[?25h");
+    EXPECT_EQ(terminal.take(), "\x1b[H\x1b[?4c\x1b[?25h");
 }
 
 TEST_F(DisplayFixture, OnA24RowTerminalRow25IsNotDrawn) {
@@ -106,7 +118,7 @@ TEST_F(DisplayFixture, OnA24RowTerminalRow25IsNotDrawn) {
 TEST_F(DisplayFixture, OnANarrowTerminalCellsBeyondItsWidthAreNotDrawn) {
     start({25, 40});
     writer->writeText(std::string(50, 'w'));
-    EXPECT_EQ(terminal.take(), "\x1b[1;1H" + std::string(40, 'w'));
+    EXPECT_EQ(terminal.take(), "\x1b[H" + std::string(40, 'w'));
 }
 
 TEST_F(DisplayFixture, OnAShortTerminalTheViewFollowsTheCursor) {
@@ -117,8 +129,8 @@ TEST_F(DisplayFixture, OnAShortTerminalTheViewFollowsTheCursor) {
     const auto redraw = bytes.rfind("\x1b[2J");
     ASSERT_NE(redraw, std::string::npos);
     const std::string last = bytes.substr(redraw);
-    EXPECT_NE(last.find("\x1b[1;1Hline 4"), std::string::npos);
-    EXPECT_NE(last.find("\x1b[9;1Hline 12"), std::string::npos);
+    EXPECT_NE(last.find("\x1b[Hline 4\n\r"), std::string::npos);
+    EXPECT_NE(last.find("\n\rline 12"), std::string::npos);
     EXPECT_EQ(last.find("line 3"), std::string::npos);
 }
 
@@ -130,8 +142,8 @@ TEST_F(DisplayFixture, RedrawAfterAResizeDrawsTheWholeModel) {
     display->redraw({30, 100});
     const std::string bytes = terminal.take();
     EXPECT_EQ(bytes.find("\x1b[?25l\x1b[?7l\x1b[1;24r\x1b[2J"), 0u);
-    EXPECT_NE(bytes.find("\x1b[1;1Hfirst"), std::string::npos);
-    EXPECT_NE(bytes.find("\x1b[25;1H1       2"), std::string::npos);
+    EXPECT_NE(bytes.find("\x1b[Hfirst"), std::string::npos);
+    EXPECT_NE(bytes.find("\x1b[25H1\x1b[7C2"), std::string::npos);  // blanks passed over
 }
 
 TEST_F(DisplayFixture, RedrawSendsTheCursorShapeAgain) {

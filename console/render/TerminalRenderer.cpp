@@ -1,16 +1,30 @@
 // Everything the program sends to a terminal is written in this file. The whole vocabulary:
 //
-//   CSI ? 25 l / CSI ? 25 h   hide / show the cursor: hidden during all output, shown only
-//                             while a key is awaited.
+//   CSI ? 25 l / CSI ? 25 h   hide / show the cursor: hidden while no key is awaited, and
+//                             around a write that takes it away from the edit position (a
+//                             write that only types at the cursor or moves it to its new place
+//                             leaves it shown).
 //   CSI ? 7 l / CSI ? 7 h     autowrap off for the run (the program breaks its own lines, and
 //                             writing the last cell of row 25 must not scroll), on at the end.
 //   CSI 1 ; 24 r / CSI r      scrolling region rows 1 to 24, so that row 25 stays put; reset
 //                             at the end (which also homes the cursor).
-//   CSI row ; column H        absolute cursor position before each run of cells.
+//   CSI row ; column H        absolute cursor position (CSI row H for column 1, CSI H for the
+//                             top left), where no shorter move below gets there.
+//   CR, LF, BS                column 1; down one row (only towards rows above the bottom of
+//                             the scrolling region, where it would scroll); left one column.
+//   CSI n A / B / C / D       up, down, right, left by n (n left out when 1); never down out
+//                             of the scrolling region, where the move would stop.
+//   CSI n @ / CSI n P         insert / delete n characters at the cursor, shifting the rest of
+//                             the terminal's row: for a row's tail shifted by an insert or a
+//                             delete, where cheaper than rewriting it. They act on the
+//                             terminal's real width, so what they push beyond column 80 or
+//                             pull in from there is rewritten or erased like any other cell.
+//   CSI K                     erase from the cursor to the end of the row, where the rest of a
+//                             row becomes blank.
 //   CSI 2 J                   erase the whole terminal when the run starts and on a redraw,
 //                             and the text area on a terminal of 24 rows or fewer.
 //   CSI 1 J                   with the cursor on row 24, column 80: erase rows 1 to 24 only.
-//   ESC D                     index: on the bottom row of the region, scrolls rows 1 to 24.
+//   LF on row 24              scrolls rows 1 to 24 (the bottom of the scrolling region).
 //   CSI n SP q                cursor shape on xterm-like terminals: 3 blinking underline
 //                             (overwrite mode), 1 blinking block (insert mode: these terminals
 //                             have no lower half block), 0 the terminal's default at the end.
@@ -23,6 +37,10 @@
 //                             (GlyphEncoding: UTF-8, or an 8-bit set with '?' where it has no
 //                             such character). No byte that came from input is ever sent as it
 //                             is, so typed control codes cannot act on the terminal.
+//
+// The bytes for a change are chosen by cost: the renderer keeps what the terminal shows, and at
+// the end of each writer operation brings every changed row up to the model with the fewest
+// bytes it finds, moving the cursor by the shortest of the moves above.
 #include "render/TerminalRenderer.h"
 
 #include <algorithm>
@@ -36,13 +54,55 @@ constexpr std::string_view SHOW_CURSOR = "\x1b[?25h";
 constexpr std::string_view AUTOWRAP_OFF = "\x1b[?7l";
 constexpr std::string_view ERASE_TERMINAL = "\x1b[2J";
 constexpr std::string_view ERASE_TO_CURSOR = "\x1b[1J";
-constexpr std::string_view INDEX =
-    "\x1b"
-    "D";
+constexpr std::string_view CSI = "\x1b[";
+constexpr std::string_view ERASE_TO_ROW_END = "\x1b[K";
 constexpr char BELL = '\a';
+constexpr char CARRIAGE_RETURN = '\r';
+constexpr char LINE_FEED = '\n';
+constexpr char BACKSPACE = '\b';
+constexpr char CURSOR_UP = 'A';
+constexpr char CURSOR_DOWN = 'B';
+constexpr char CURSOR_RIGHT = 'C';
+constexpr char CURSOR_LEFT = 'D';
+constexpr char INSERT_CHARACTERS = '@';
+constexpr char DELETE_CHARACTERS = 'P';
+// Larger than any real cost: a way that is not open.
+constexpr int IMPOSSIBLE = 1 << 20;
 
 void appendNumber(std::string& out, int n) {
     out += std::to_string(n);
+}
+
+int digits(int n) {
+    int count = 1;
+    for (; n >= 10; n /= 10) ++count;
+    return count;
+}
+
+// CSI n final, with n left out when it is 1.
+int countedBytes(int n) {
+    return static_cast<int>(CSI.size()) + 1 + (n == 1 ? 0 : digits(n));
+}
+
+void appendCounted(std::string& out, int n, char final) {
+    out += CSI;
+    if (n != 1) appendNumber(out, n);
+    out.push_back(final);
+}
+
+int positionBytes(int row, int column) {
+    if (column == 1) return row == 1 ? countedBytes(1) : countedBytes(row);
+    return countedBytes(row) + 1 + digits(column);
+}
+
+void appendPosition(std::string& out, int row, int column) {
+    out += CSI;
+    if (row != 1 || column != 1) appendNumber(out, row);
+    if (column != 1) {
+        out.push_back(';');
+        appendNumber(out, column);
+    }
+    out.push_back('H');
 }
 
 std::string_view shapeSequence(CursorShape shape, bool linuxConsole) {
@@ -65,89 +125,367 @@ bool TerminalRenderer::visible(int row, int column) const {
     return column <= size_.columns && row >= viewTop_ && terminalRow(row) <= viewRows();
 }
 
-void TerminalRenderer::hideCursor() {
-    if (!cursorVisible_) return;
-    out_ += HIDE_CURSOR;
-    cursorVisible_ = false;
+// Without a scrolling region (fewer than 24 rows) the whole terminal scrolls.
+int TerminalRenderer::regionBottom() const {
+    return size_.rows >= TEXT_AREA_ROWS ? TEXT_AREA_ROWS : size_.rows;
 }
 
-// A few cells ahead on the same row are cheaper to pass by sending what they already show
-// than by positioning the cursor.
-bool TerminalRenderer::passCellsTo(int row, int column) {
-    constexpr int MAX_CELLS_PASSED = 4;
-    if (row != cursorRow_ || cursorColumn_ == 0 || column < cursorColumn_ ||
-        column - cursorColumn_ > MAX_CELLS_PASSED) {
-        return false;
+// Measured once per code through putGlyph itself, which stays the only place that knows how a
+// glyph is sent.
+int TerminalRenderer::glyphBytes(std::uint8_t code) {
+    if (glyphBytes_[code] == 0) {
+        const std::size_t before = out_.size();
+        const Cursor cursor = cursor_;
+        const Cursor strayedTo = strayedTo_;
+        const int strays = strays_;
+        putGlyph(code);
+        glyphBytes_[code] = static_cast<std::int8_t>(out_.size() - before);
+        out_.resize(before);
+        cursor_ = cursor;
+        strayedTo_ = strayedTo;
+        strays_ = strays;
     }
-    const int modelRow = row + viewTop_ - 1;
-    for (int c = cursorColumn_; c < column; ++c) {
-        if (shown_[modelRow - 1][c - 1] == UNKNOWN) return false;
-    }
-    while (cursorColumn_ < column) {
-        putGlyph(static_cast<std::uint8_t>(shown_[modelRow - 1][cursorColumn_ - 1]));
-    }
-    return true;
+    return glyphBytes_[code];
 }
 
-void TerminalRenderer::moveTo(int row, int column) {
-    if (row == cursorRow_ && column == cursorColumn_) return;
-    if (passCellsTo(row, column)) return;
-    out_ += "\x1b[";
-    appendNumber(out_, row);
-    out_ += ';';
-    appendNumber(out_, column);
-    out_ += 'H';
-    cursorRow_ = row;
-    cursorColumn_ = column;
+// The bytes of sending again what cells `from` to `to` - 1 of a row already show.
+int TerminalRenderer::passBytes(const Cell* cells, int from, int to) {
+    if (cells == nullptr) return IMPOSSIBLE;
+    int bytes = 0;
+    for (int column = from; column < to; ++column) {
+        const Cell cell = cells[column - 1];
+        if (cell == UNKNOWN) return IMPOSSIBLE;
+        bytes += glyphBytes(static_cast<std::uint8_t>(cell));
+    }
+    return bytes;
+}
+
+// `cells` is the target row as the terminal shows it (for passing cells), or null.
+TerminalRenderer::Motion TerminalRenderer::chooseMotion(const Cursor& from, int row, int column,
+                                                        const Cell* cells) {
+    using V = Motion::Vertical;
+    using H = Motion::Horizontal;
+    if (from.row == row && from.column == column && !from.atEdge) return Motion{};
+    Motion best{.bytes = positionBytes(row, column), .absolute = true};
+    if (from.row == 0) return best;
+
+    Motion relative;
+    const int down = row - from.row;
+    // A move down stops at the bottom of the scrolling region: row 25 is reached from the
+    // region by an absolute position only.
+    if (down > 0 && from.row <= regionBottom() && row > regionBottom()) return best;
+    if (down > 0) {
+        const bool lineFeeds = row <= regionBottom() && down < countedBytes(down);
+        relative.vertical = lineFeeds ? V::LineFeeds : V::Down;
+        relative.bytes = lineFeeds ? down : countedBytes(down);
+    } else if (down < 0) {
+        relative.vertical = V::Up;
+        relative.bytes = countedBytes(-down);
+    }
+    // To the right from `start`: by a counted move, or by sending the cells passed again.
+    auto rightward = [&](int start, H& how) {
+        if (start == column) {
+            how = H::None;
+            return 0;
+        }
+        const int counted = countedBytes(column - start);
+        const int passed = passBytes(cells, start, column);
+        how = passed < counted ? H::Pass : H::Right;
+        return std::min(counted, passed);
+    };
+    H afterReturn = H::None;
+    const int fromReturn = 1 + rightward(1, afterReturn);
+    int horizontal = fromReturn;
+    relative.horizontal = column == 1 ? H::Return : afterReturn;
+    relative.returnFirst = column != 1;
+    if (from.column != 0 && !from.atEdge) {
+        H how = H::None;
+        int bytes = IMPOSSIBLE;
+        if (column >= from.column) {
+            bytes = rightward(from.column, how);
+        } else {
+            const int left = from.column - column;
+            bytes = std::min(left, countedBytes(left));
+            how = left < countedBytes(left) ? H::Backspaces : H::Left;
+        }
+        if (bytes <= horizontal) {
+            horizontal = bytes;
+            relative.horizontal = how;
+            relative.returnFirst = false;
+        }
+    }
+    relative.bytes += horizontal;
+    return relative.bytes < best.bytes ? relative : best;
+}
+
+void TerminalRenderer::moveTo(int row, int column, const Cell* cells) {
+    using V = Motion::Vertical;
+    using H = Motion::Horizontal;
+    const Motion motion = chooseMotion(cursor_, row, column, cells);
+    if (motion.bytes == 0) return;
+    if (motion.absolute) {
+        appendPosition(out_, row, column);
+        cursor_ = Cursor{row, column};
+        noteCursor();
+        return;
+    }
+    const int down = row - cursor_.row;
+    switch (motion.vertical) {
+        case V::None:
+            break;
+        case V::LineFeeds:
+            out_.append(static_cast<std::size_t>(down), LINE_FEED);
+            break;
+        case V::Down:
+            appendCounted(out_, down, CURSOR_DOWN);
+            break;
+        case V::Up:
+            appendCounted(out_, -down, CURSOR_UP);
+            break;
+    }
+    cursor_.row = row;
+    if (motion.returnFirst || motion.horizontal == H::Return) {
+        out_.push_back(CARRIAGE_RETURN);
+        cursor_ = Cursor{row, 1};
+    }
+    noteCursor();
+    switch (motion.horizontal) {
+        case H::None:
+        case H::Return:
+            break;
+        case H::Backspaces:
+            out_.append(static_cast<std::size_t>(cursor_.column - column), BACKSPACE);
+            break;
+        case H::Left:
+            appendCounted(out_, cursor_.column - column, CURSOR_LEFT);
+            break;
+        case H::Right:
+            appendCounted(out_, column - cursor_.column, CURSOR_RIGHT);
+            break;
+        case H::Pass:
+            while (cursor_.column < column) {
+                putGlyph(static_cast<std::uint8_t>(cells[cursor_.column - 1]));
+            }
+            break;
+    }
+    cursor_ = Cursor{row, column};
+    noteCursor();
+}
+
+// To the row alone: the column does not matter (a scroll at the bottom of the region).
+void TerminalRenderer::moveToRow(int row) {
+    if (cursor_.row == row) return;
+    const bool keepColumn = cursor_.row != 0 && cursor_.column != 0 && !cursor_.atEdge;
+    moveTo(row, keepColumn ? cursor_.column : 1, nullptr);
+}
+
+void TerminalRenderer::advanceCursor(Cursor& cursor) const {
+    if (cursor.column == 0) return;
+    if (cursor.column < size_.columns) {
+        ++cursor.column;
+    } else {
+        cursor.atEdge = true;  // autowrap is off: the cursor stays in the last column
+    }
+}
+
+void TerminalRenderer::noteCursor() {
+    Cursor at = cursor_;
+    at.atEdge = false;  // still in the last column, as far as the eye can tell
+    if (at.row == 0 || at.column == 0) {
+        strays_ = 2;
+    } else if (at == writeStart_) {
+        return;
+    } else if (strays_ == 0) {
+        strayedTo_ = at;
+        strays_ = 1;
+    } else if (at != strayedTo_) {
+        strays_ = 2;
+    }
 }
 
 void TerminalRenderer::putGlyph(std::uint8_t code) {
     out_ += glyphs_.bytesOf(code);
-    // With autowrap off the cursor stays in the last column; some terminals keep a pending
-    // wrap there, so its place is taken as unknown.
-    cursorColumn_ = cursorColumn_ < size_.columns ? cursorColumn_ + 1 : 0;
+    advanceCursor(cursor_);
+    noteCursor();
 }
 
 void TerminalRenderer::cellChanged(int row, int column, std::uint8_t code) {
     if (needsRedraw_ || !visible(row, column)) return;
-    if (shown_[row - 1][column - 1] == code) return;
-    hideCursor();
-    moveTo(terminalRow(row), column);
-    putGlyph(code);
-    shown_[row - 1][column - 1] = code;
+    if (shown_[row - 1][column - 1] != code) rowChanged_[row - 1] = true;
 }
 
 void TerminalRenderer::textAreaScrolled() {
+    if (needsRedraw_) return;
     if (size_.rows < TEXT_AREA_ROWS) {
         needsRedraw_ = true;  // no scrolling region to use: the view is drawn again
         return;
     }
-    hideCursor();
-    moveTo(TEXT_AREA_ROWS, 1);
-    out_ += INDEX;
+    // Changes not yet sent move up with the rows that they belong to.
+    moveToRow(TEXT_AREA_ROWS);
+    out_.push_back(LINE_FEED);
     std::move(shown_.begin() + 1, shown_.begin() + TEXT_AREA_ROWS, shown_.begin());
     shown_[TEXT_AREA_ROWS - 1].fill(BLANK);
+    std::move(rowChanged_.begin() + 1, rowChanged_.begin() + TEXT_AREA_ROWS, rowChanged_.begin());
+    rowChanged_[TEXT_AREA_ROWS - 1] = true;
 }
 
 void TerminalRenderer::textAreaCleared() {
     if (needsRedraw_) return;
-    hideCursor();
     if (size_.rows > TEXT_AREA_ROWS) {
-        moveTo(TEXT_AREA_ROWS, std::min(SCREEN_WIDTH, size_.columns));
+        moveTo(TEXT_AREA_ROWS, std::min(SCREEN_WIDTH, size_.columns), nullptr);
         out_ += ERASE_TO_CURSOR;
     } else {
         out_ += ERASE_TERMINAL;  // every row shown belongs to the text area
     }
-    for (int row = 0; row < TEXT_AREA_ROWS; ++row) shown_[row].fill(BLANK);
+    for (int row = 0; row < TEXT_AREA_ROWS; ++row) {
+        shown_[row].fill(BLANK);
+        rowChanged_[row] = true;
+    }
 }
 
-void TerminalRenderer::cursorChanged(int, int, CursorShape shape) {
-    // Hiding is immediate; the place and the shape are taken from the model at flush.
-    if (shape == CursorShape::Hidden) hideCursor();
-}
+// Whether the cursor is shown, and where, is taken from the model at flush.
+void TerminalRenderer::cursorChanged(int, int, CursorShape) {}
 
 void TerminalRenderer::bell() {
     bellPending_ = true;
+}
+
+// A terminal row of the terminal's width as it shows it: columns beyond 80 are blank.
+void TerminalRenderer::loadTerminalRow(int row, std::vector<Cell>& cells) const {
+    const auto& shown = shown_[row + viewTop_ - 2];
+    cells.assign(static_cast<std::size_t>(size_.columns), BLANK);
+    const int width = std::min(size_.columns, SCREEN_WIDTH);
+    std::copy(shown.begin(), shown.begin() + width, cells.begin());
+}
+
+// Writes the cells of `cells` that differ from wanted_, left to right, passing or jumping over
+// the others, and erases a tail that must become blank where that is cheaper; returns the
+// bytes. With `emit`, sends them from the real cursor and brings `cells` up to date; without,
+// only counts them from `cursor`.
+int TerminalRenderer::patchRow(int row, std::vector<Cell>& cells, Cursor cursor, bool emit) {
+    const int width = size_.columns;
+    int lastShown = 0;  // the last column that must show something other than a blank
+    for (int column = width; column >= 1; --column) {
+        if (wanted_[column - 1] != BLANK) {
+            lastShown = column;
+            break;
+        }
+    }
+    auto differs = [&](int column) { return cells[column - 1] != wanted_[column - 1]; };
+    int bytes = 0;
+    for (int column = 1; column <= width; ++column) {
+        if (!differs(column)) continue;
+        if (column > lastShown) {
+            int written = 0;  // the blanks one by one, from here to the end
+            Cursor at = emit ? cursor_ : cursor;
+            for (int rest = column; rest <= width; ++rest) {
+                if (!differs(rest)) continue;
+                written += chooseMotion(at, row, rest, cells.data()).bytes + 1;
+                at = Cursor{row, rest};
+                advanceCursor(at);
+            }
+            const Cursor from = emit ? cursor_ : cursor;
+            const int erased = chooseMotion(from, row, column, cells.data()).bytes +
+                               static_cast<int>(ERASE_TO_ROW_END.size());
+            if (erased < written) {
+                if (emit) {
+                    moveTo(row, column, cells.data());
+                    out_ += ERASE_TO_ROW_END;
+                    std::fill(cells.begin() + column - 1, cells.end(), BLANK);
+                }
+                return bytes + erased;
+            }
+        }
+        const auto code = static_cast<std::uint8_t>(wanted_[column - 1]);
+        if (emit) {
+            moveTo(row, column, cells.data());
+            putGlyph(code);
+            cells[column - 1] = code;
+        } else {
+            bytes += chooseMotion(cursor, row, column, cells.data()).bytes + glyphBytes(code);
+            cursor = Cursor{row, column};
+            advanceCursor(cursor);
+        }
+    }
+    return bytes;
+}
+
+// line_ holds what the terminal row shows and wanted_ what it must show. Tries, besides a plain
+// rewrite, inserting or deleting characters where the first changed cell is, for every count
+// that puts the first shifted cell right.
+TerminalRenderer::RowPlan TerminalRenderer::planRow(int row) {
+    const int width = size_.columns;
+    int first = 0;
+    int last = 0;
+    for (int column = 1; column <= width; ++column) {
+        if (line_[column - 1] == wanted_[column - 1]) continue;
+        if (first == 0) first = column;
+        last = column;
+    }
+    RowPlan best;
+    if (first == 0) return best;
+    best.bytes = patchRow(row, line_, cursor_, /*emit=*/false);
+    const bool somethingToShift = std::any_of(line_.begin() + first - 1, line_.end(),
+                                              [](Cell cell) { return cell != BLANK; });
+    if (!somethingToShift) return best;
+    const int reach = chooseMotion(cursor_, row, first, line_.data()).bytes;
+    const Cursor there{row, first};
+    for (int count = 1; count <= last - first + 1 && first + count <= width; ++count) {
+        const Cell moved = line_[first - 1];
+        if (moved != UNKNOWN && moved == wanted_[first + count - 1]) {
+            trial_ = line_;
+            std::copy_backward(line_.begin() + first - 1, line_.end() - count, trial_.end());
+            std::fill(trial_.begin() + first - 1, trial_.begin() + first - 1 + count, BLANK);
+            const int bytes =
+                reach + countedBytes(count) + patchRow(row, trial_, there, /*emit=*/false);
+            if (bytes < best.bytes) best = {RowPlan::Shift::Insert, first, count, bytes};
+        }
+        const Cell pulled = line_[first + count - 1];
+        if (pulled != UNKNOWN && pulled == wanted_[first - 1]) {
+            trial_ = line_;
+            std::copy(line_.begin() + first - 1 + count, line_.end(), trial_.begin() + first - 1);
+            std::fill(trial_.end() - count, trial_.end(), BLANK);
+            const int bytes =
+                reach + countedBytes(count) + patchRow(row, trial_, there, /*emit=*/false);
+            if (bytes < best.bytes) best = {RowPlan::Shift::Delete, first, count, bytes};
+        }
+    }
+    return best;
+}
+
+void TerminalRenderer::updateRow(int modelRow) {
+    const int row = terminalRow(modelRow);
+    const int width = size_.columns;
+    loadTerminalRow(row, line_);
+    wanted_.assign(static_cast<std::size_t>(width), BLANK);
+    for (int column = 1; column <= std::min(width, SCREEN_WIDTH); ++column) {
+        wanted_[column - 1] = screen_->cell(modelRow, column);
+    }
+    const RowPlan plan = planRow(row);
+    if (plan.shift != RowPlan::Shift::None) {
+        moveTo(row, plan.column, line_.data());
+        const auto begin = line_.begin() + plan.column - 1;
+        if (plan.shift == RowPlan::Shift::Insert) {
+            appendCounted(out_, plan.count, INSERT_CHARACTERS);
+            std::copy_backward(begin, line_.end() - plan.count, line_.end());
+            std::fill(begin, begin + plan.count, BLANK);
+        } else {
+            appendCounted(out_, plan.count, DELETE_CHARACTERS);
+            std::copy(begin + plan.count, line_.end(), begin);
+            std::fill(line_.end() - plan.count, line_.end(), BLANK);
+        }
+    }
+    patchRow(row, line_, cursor_, /*emit=*/true);
+    auto& shown = shown_[modelRow - 1];
+    std::copy(line_.begin(), line_.begin() + std::min(width, SCREEN_WIDTH), shown.begin());
+}
+
+void TerminalRenderer::updateRows() {
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+        if (!rowChanged_[row - 1]) continue;
+        rowChanged_[row - 1] = false;
+        if (visible(row, 1)) updateRow(row);
+    }
 }
 
 void TerminalRenderer::setModes() {
@@ -159,8 +497,9 @@ void TerminalRenderer::setModes() {
         appendNumber(out_, TEXT_AREA_ROWS);
         out_ += 'r';
     }
-    cursorRow_ = cursorColumn_ = 0;  // setting the region homes the cursor on some terminals
-    shape_ = CursorShape::Hidden;    // unknown: a stop may have restored the default shape
+    cursor_ = Cursor{};  // setting the region homes the cursor on some terminals
+    noteCursor();
+    shape_ = CursorShape::Hidden;  // unknown: a stop may have restored the default shape
 }
 
 void TerminalRenderer::start() {
@@ -170,23 +509,13 @@ void TerminalRenderer::start() {
     flush();
 }
 
+// The rows are drawn by the next flush, from a blank terminal.
 void TerminalRenderer::drawAll() {
     setModes();
     out_ += ERASE_TERMINAL;
     for (auto& row : shown_) row.fill(UNKNOWN);
-    for (int row = viewTop_; terminalRow(row) <= viewRows(); ++row) {
-        shown_[row - 1].fill(BLANK);
-        const std::string text = screen_->rowText(row);
-        const auto last = text.find_last_not_of(static_cast<char>(BLANK));
-        if (last == std::string::npos) continue;
-        const int end = std::min(static_cast<int>(last) + 1, size_.columns);
-        moveTo(terminalRow(row), 1);
-        for (int column = 1; column <= end; ++column) {
-            const auto code = static_cast<std::uint8_t>(text[column - 1]);
-            putGlyph(code);
-            shown_[row - 1][column - 1] = code;
-        }
-    }
+    for (int row = viewTop_; terminalRow(row) <= viewRows(); ++row) shown_[row - 1].fill(BLANK);
+    rowChanged_.fill(true);
     needsRedraw_ = false;
 }
 
@@ -211,15 +540,25 @@ void TerminalRenderer::followCursor() {
     }
 }
 
+// Puts the cursor where the model shows it, in its shape, and decides whether the write must
+// hide it: a cursor shown before and after that has been seen nowhere but at its old and its
+// new place is left shown; one the model hides is hidden before the write's output.
 void TerminalRenderer::placeVisibleCursor() {
     const CursorShape shape = screen_->cursorShape();
-    if (shape == CursorShape::Hidden) {
-        hideCursor();
-        return;
+    const bool shown = shape != CursorShape::Hidden && visible(screen_->cursorRow(), 1);
+    if (shown) {
+        const int row = terminalRow(screen_->cursorRow());
+        loadTerminalRow(row, passed_);
+        moveTo(row, std::min({screen_->cursorColumn(), SCREEN_WIDTH, size_.columns}),
+               passed_.data());
     }
-    if (!visible(screen_->cursorRow(), 1)) return;
-    moveTo(terminalRow(screen_->cursorRow()),
-           std::min({screen_->cursorColumn(), SCREEN_WIDTH, size_.columns}));
+    const bool strayed =
+        strays_ == 2 || (strays_ == 1 && strayedTo_ != Cursor{cursor_.row, cursor_.column});
+    if (cursorVisible_ && (!shown || strayed)) {
+        out_.insert(0, HIDE_CURSOR);
+        cursorVisible_ = false;
+    }
+    if (!shown) return;
     if (shape != shape_) {
         out_ += shapeSequence(shape, linuxConsole_);
         shape_ = shape;
@@ -252,11 +591,15 @@ void TerminalRenderer::flush() {
             out_.clear();
             drawAll();
         }
+        updateRows();
         placeVisibleCursor();
         publishExitRow();
     }
     if (bellPending_) out_ += BELL;
     bellPending_ = false;
+    writeStart_ = cursor_;
+    writeStart_.atEdge = false;
+    strays_ = 0;
     if (out_.empty()) return;
     terminal_.write(out_);
     bytesSent_ += out_.size();

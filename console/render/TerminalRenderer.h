@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "render/GlyphEncoding.h"
 #include "render/TerminalSize.h"
@@ -50,15 +51,55 @@ class TerminalRenderer final : public ScreenObserver {
     std::size_t writesSent() const { return writesSent_; }
 
   private:
-    static constexpr std::uint16_t UNKNOWN = 0xFFFF;  // a cell whose terminal content is unknown
+    using Cell = std::uint16_t;
+    static constexpr Cell UNKNOWN = 0xFFFF;  // a cell whose terminal content is unknown
+
+    // Where the terminal's cursor is, in terminal rows and columns; 0 when unknown. `atEdge`:
+    // a glyph went into the terminal's last column, and some terminals then keep a pending
+    // wrap, so only a carriage return or an absolute position may move the cursor on from there.
+    struct Cursor {
+        int row = 0;
+        int column = 0;
+        bool atEdge = false;
+        bool operator==(const Cursor&) const = default;
+    };
+    // The cheapest way found from one cursor position to another, and its cost in bytes.
+    struct Motion {
+        enum class Vertical : std::uint8_t { None, LineFeeds, Down, Up };
+        enum class Horizontal : std::uint8_t { None, Return, Backspaces, Left, Right, Pass };
+        int bytes = 0;
+        bool absolute = false;
+        Vertical vertical = Vertical::None;
+        Horizontal horizontal = Horizontal::None;
+        bool returnFirst = false;  // a carriage return before a move or a pass to the right
+    };
+    // How a row is brought up to date: by rewriting its changed cells, or by inserting or
+    // deleting characters at `column` first.
+    struct RowPlan {
+        enum class Shift : std::uint8_t { None, Insert, Delete };
+        Shift shift = Shift::None;
+        int column = 0;
+        int count = 0;
+        int bytes = 0;
+    };
 
     bool visible(int row, int column) const;
     int terminalRow(int row) const { return row - viewTop_ + 1; }
     int viewRows() const;
-    void hideCursor();
-    bool passCellsTo(int terminalRowNumber, int terminalColumn);
-    void moveTo(int terminalRowNumber, int terminalColumn);
+    int regionBottom() const;
+    int glyphBytes(std::uint8_t code);
+    int passBytes(const Cell* cells, int from, int to);
+    Motion chooseMotion(const Cursor& from, int row, int column, const Cell* cells);
+    void moveTo(int terminalRowNumber, int terminalColumn, const Cell* cells);
+    void moveToRow(int terminalRowNumber);
+    void advanceCursor(Cursor& cursor) const;
+    void noteCursor();
     void putGlyph(std::uint8_t code);
+    void loadTerminalRow(int terminalRowNumber, std::vector<Cell>& cells) const;
+    int patchRow(int terminalRowNumber, std::vector<Cell>& cells, Cursor cursor, bool emit);
+    RowPlan planRow(int terminalRowNumber);
+    void updateRow(int row);
+    void updateRows();
     void setModes();
     void drawAll();
     void followCursor();
@@ -73,12 +114,25 @@ class TerminalRenderer final : public ScreenObserver {
     GlyphEncoding glyphs_;
 
     std::string out_;
-    std::array<std::array<std::uint16_t, SCREEN_WIDTH>, SCREEN_ROWS> shown_{};
-    int viewTop_ = 1;  // the model row shown on the terminal's first row
+    // What the terminal shows in the model's columns; columns beyond 80 on a wider terminal are
+    // kept blank.
+    std::array<std::array<Cell, SCREEN_WIDTH>, SCREEN_ROWS> shown_{};
+    std::array<bool, SCREEN_ROWS> rowChanged_{};  // a model row that may differ from shown_
+    // Scratch rows of the terminal's width: what it shows, what it must show, a trial.
+    std::vector<Cell> line_;
+    std::vector<Cell> wanted_;
+    std::vector<Cell> trial_;
+    std::vector<Cell> passed_;
+    std::array<std::int8_t, 256> glyphBytes_{};  // 0 until measured
+    int viewTop_ = 1;                            // the model row shown on the terminal's first row
     bool needsRedraw_ = false;
     bool bellPending_ = false;
-    int cursorRow_ = 0;  // where the terminal's cursor is; 0 when unknown
-    int cursorColumn_ = 0;
+    Cursor cursor_;
+    // Where the cursor stood when the current write began, and where it has been since: a
+    // visible cursor seen only there and where it ends needs no hiding.
+    Cursor writeStart_;
+    Cursor strayedTo_;
+    int strays_ = 0;             // 0, 1 (at strayedTo_) or 2 (several places or unknown)
     bool cursorVisible_ = true;  // unknown at start: assume shown so that the first hide is sent
     CursorShape shape_ = CursorShape::Hidden;
     std::size_t bytesSent_ = 0;

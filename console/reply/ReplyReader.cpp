@@ -1,6 +1,7 @@
 #include "reply/ReplyReader.h"
 
 #include <chrono>
+#include <optional>
 
 #include "reply/ReplyConversion.h"
 #include "reply/ReplyEditor.h"
@@ -68,15 +69,21 @@ std::string ReplyReader::readLine() {
         group.clear();
     };
 
+    // One key's changes, or one waiting group's, and the cursor shown after them go to the
+    // screen as one operation: it ends before the reader waits for the next key.
+    std::optional<ConsoleWriter::Operation> keyOperation;
     for (;;) {
         if (!keys_.keyWaiting()) {
             placeGroup();
             echo.showCursor(editor.insertMode() ? CursorShape::LowerHalfBlock
                                                 : CursorShape::Underline);
         }
+        if (group.empty()) keyOperation.reset();
         const std::optional<Key> key = keys_.readKey();
+        if (!keyOperation) keyOperation.emplace(writer_);
         if (!key) {
             placeGroup();
+            keyOperation.reset();
             inputEnded(editor.line(), echo);
         }
         const EditAction action = editActionFor(*key);
@@ -100,6 +107,7 @@ std::string ReplyReader::readLine() {
                 acceptLine(editor.line(), echo);
                 return editor.line();
             case EditAction::Break:
+                keyOperation.reset();  // what follows waits, and must be seen before it does
                 breakRun(editor.line(), echo);
             case EditAction::SwitchFunctionKeyLine:
                 writer_.toggleFunctionKeyLine();
