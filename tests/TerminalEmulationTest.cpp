@@ -18,9 +18,12 @@
 #include "screen/Screen.h"
 #include "screen/Sleeper.h"
 #include "support/RandomEdits.h"
+#include "support/Utf8.h"
 
 namespace davururi {
 namespace {
+
+using testing::utf8;
 
 // A terminal that takes the bytes as the real ones do and tells what each cell shows.
 class EmulatedTerminal final : public ByteSink {
@@ -68,21 +71,6 @@ class EmulatedTerminal final : public ByteSink {
     VTermScreenCallbacks callbacks_{};
     bool cursorVisible_ = true;
 };
-
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-    return out;
-}
 
 struct StepsDone {};
 

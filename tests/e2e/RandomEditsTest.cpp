@@ -15,9 +15,12 @@
 #include "screen/Screen.h"
 #include "screen/Sleeper.h"
 #include "support/RandomEdits.h"
+#include "support/Utf8.h"
 
 namespace davururi {
 namespace {
+
+using testing::utf8;
 
 struct KeysUsedUp {};
 
@@ -39,21 +42,6 @@ class StepKeys final : public KeySource {
     std::size_t lastStepStart_;
     std::size_t next_ = 0;
 };
-
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-    return out;
-}
 
 // What the pane must show: the model's rows as far as the terminal reaches, and the cursor.
 struct Expected {
