@@ -13,10 +13,10 @@ namespace davururi {
 struct ReplyReaderSetup {
     // The editing is echoed on the console screen; not when neither standard input nor
     // standard output is the console.
-    bool echoShown = true;
+    bool echoShown = false;
     // After "*Break*", "Hit any key to return to system" and a key; when both standard input
     // and standard output are the console.
-    bool breakWaitsForKey = true;
+    bool breakWaitsForKey = false;
     // Line mode at a terminal: the terminal edits and echoes each reply and its line end
     // itself, so the reader writes no reply byte, and a break ends its own line.
     bool terminalEchoesReplies = false;

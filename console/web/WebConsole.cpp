@@ -13,7 +13,8 @@ WebConsole::WebConsole()
       screen_(renderer_),
       writer_(screen_),
       keys_(keyboard_, sleeper_),
-      reader_(writer_, keys_, sleeper_, ReplyReaderSetup{}) {
+      reader_(writer_, keys_, sleeper_,
+              ReplyReaderSetup{.echoShown = true, .breakWaitsForKey = true}) {
     renderer_.attach(screen_);
     renderer_.start();
 }
