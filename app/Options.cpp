@@ -49,8 +49,26 @@ See davururi(1) for the keys and the rest.
 constexpr const char* LICENCE_LINE =
     "Copyright (c) The Davururi authors. Released under the MIT License.";
 
+// An argument as it may be shown on a terminal: control bytes, and every byte beyond ASCII
+// (which an 8-bit terminal may take as a control), written as \ooo.
+std::string shown(const std::string& argument) {
+    std::string text;
+    for (const char c : argument) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            text.push_back(c);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\%03o", byte);
+            text += escaped;
+        }
+    }
+    return text;
+}
+
 CommandLine refused(const char* what, const std::string& argument) {
-    std::fprintf(stderr, "davururi: %s '%s'; see 'davururi --help'\n", what, argument.c_str());
+    std::fprintf(stderr, "davururi: %s '%s'; see 'davururi --help'\n", what,
+                 shown(argument).c_str());
     return {{}, USAGE_STATUS};
 }
 

@@ -3,6 +3,7 @@
 // byte.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,53 @@ TEST(CharacterSet, GlyphsAreSentInTheTerminalsCharacterSet) {
         SCOPED_TRACE(std::string(entry.codeset) + ", code " + std::to_string(entry.code));
         EXPECT_EQ(setOf(entry.codeset).glyphs.bytesOf(entry.code), entry.bytes);
     }
+}
+
+TEST(CharacterSet, ALocaleNameGivesTheSetAfterItsDot) {
+    EXPECT_EQ(codesetInLocaleName("en_US.ISO-8859-1"), "ISO-8859-1");
+    EXPECT_EQ(codesetInLocaleName("de_DE.iso88591@euro"), "iso88591");
+    EXPECT_EQ(codesetInLocaleName("C.UTF-8"), "UTF-8");
+    EXPECT_EQ(codesetInLocaleName("en_US"), "");
+    EXPECT_EQ(codesetInLocaleName(""), "");
+}
+
+// A locale that is not installed (common over ssh, where the client names its own) is taken
+// from the set its name asks for, never as UTF-8 when it names another set.
+TEST(CharacterSet, ALocaleNotInstalledKeepsTheSetItNames) {
+    struct Case {
+        const char* locale;
+        std::uint8_t code;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"xx_XX.ISO-8859-1", 1, "?"},
+        {"xx_XX.ISO-8859-1", 130, "\xE9"},
+        {"xx_XX.iso88591@euro", 130, "\xE9"},
+        {"xx_XX.KOI8-R", 130, "?"},
+        {"xx_XX.EUC-JP", 130, "?"},       // multibyte: ASCII only
+        {"xx_XX.NO-SUCH-SET", 130, "?"},  // unknown to iconv: ASCII only
+        {"xx_XX", 1, "\u263A"},           // no set named: as the C locale
+        {"xx_XX.utf8", 1, "\u263A"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(std::string(entry.locale) + ", code " + std::to_string(entry.code));
+        EXPECT_EQ(characterSetOfUninstalledLocale(entry.locale).glyphs.bytesOf(entry.code),
+                  entry.bytes);
+    }
+}
+
+TEST(CharacterSet, TheEnvironmentsLocaleIsReadEvenWhenNotInstalled) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string restore = saved != nullptr ? saved : "";
+    setenv("LC_ALL", "xx_XX.ISO-8859-1", 1);
+    const TerminalCharacterSet set = characterSetOfLocale();
+    if (saved != nullptr) {
+        setenv("LC_ALL", restore.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
+    EXPECT_EQ(set.glyphs.bytesOf(1), "?");
+    EXPECT_EQ(set.glyphs.bytesOf(130), "\xE9");
 }
 
 bool isControl(char32_t c) {

@@ -70,7 +70,7 @@ char32_t glyphOf(std::uint8_t code) {
 
 // The glyphs of the control codes 1 to 31 give no code when typed: several of those codes are
 // editing keys (13 Enter, 8 Backspace, 27 Esc, 3 break...), so a typed music note must not act as
-// Enter, and they are refused with a beep instead. The house glyph does give 127, which is an
+// Enter, and they are ignored instead. The house glyph does give 127, which is an
 // ordinary character of the line and cannot be typed otherwise (the Backspace key sends byte 127).
 std::optional<std::uint8_t> codeOfTypedCharacter(char32_t character) {
     if (character >= FIRST_PRINTABLE && character <= LAST_PRINTABLE) {

@@ -65,6 +65,11 @@ void KeyDriver::discardWaiting() {
 }
 
 void KeyDriver::sleepFor(std::chrono::microseconds duration) {
+    // A pause of no length still serves what arrived meanwhile, such as a resize.
+    if (duration <= std::chrono::microseconds::zero()) {
+        idle_.sleepFor(duration);
+        return;
+    }
     const TimePoint end = bytes_.now() + duration;
     for (TimePoint now = bytes_.now(); now < end; now = bytes_.now()) {
         // Each byte read gives at most one key, so reading no more than there is room for keeps

@@ -4,6 +4,7 @@
 #include <langinfo.h>
 
 #include <array>
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +72,40 @@ TerminalCharacterSet asciiOnly() {
     return {GlyphEncoding::asciiOnly(), KeyboardEncoding::asciiOnly()};
 }
 
+// The name setlocale looks up for the character type: LC_ALL, LC_CTYPE, then LANG.
+std::string requestedLocaleName() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return {};
+}
+
+// "UTF-8", "utf8", "UTF_8": the spellings locale names use.
+bool isUtf8Name(std::string_view codeset) {
+    std::string letters;
+    for (const char c : codeset) {
+        if (c != '-' && c != '_') letters.push_back(static_cast<char>(std::tolower(c)));
+    }
+    return letters == "utf8";
+}
+
+// In an 8-bit set nearly every byte from 0xE0 up is a character of its own; in the multibyte
+// sets (EUC, Shift-JIS, GB18030, Big5) those bytes only start a character, and alone convert to
+// nothing.
+bool highBytesAreCharacters(const std::string& codeset) {
+    Conversion fromSet(CODE_POINTS, codeset.c_str());
+    if (!fromSet.valid()) return false;
+    constexpr int FIRST = 0xE0;
+    constexpr int COUNT = 0x100 - FIRST;
+    int characters = 0;
+    for (int byte = FIRST; byte <= 0xFF; ++byte) {
+        const auto bytes = fromSet.convert(std::string(1, static_cast<char>(byte)));
+        if (bytes && bytes->size() == CODE_POINT_SIZE) ++characters;
+    }
+    return 2 * characters > COUNT;
+}
+
 }  // namespace
 
 TerminalCharacterSet characterSetFor(std::string_view localeName, std::string_view codeset,
@@ -96,13 +131,29 @@ TerminalCharacterSet characterSetFor(std::string_view localeName, std::string_vi
     return {glyphs, keyboard};
 }
 
+std::string_view codesetInLocaleName(std::string_view localeName) {
+    const std::size_t dot = localeName.find('.');
+    if (dot == std::string_view::npos) return {};
+    const std::string_view rest = localeName.substr(dot + 1);
+    return rest.substr(0, rest.find('@'));
+}
+
+TerminalCharacterSet characterSetOfUninstalledLocale(std::string_view localeName) {
+    const std::string codeset(codesetInLocaleName(localeName));
+    if (codeset.empty() || isUtf8Name(codeset)) return utf8();
+    return characterSetFor(localeName, codeset, highBytesAreCharacters(codeset));
+}
+
 // setlocale changes the whole process, so the locale is set only for as long as it is read.
 TerminalCharacterSet characterSetOfLocale() {
     const char* previous = std::setlocale(LC_CTYPE, nullptr);
     const std::string restore = previous != nullptr ? previous : "C";
     const char* name = std::setlocale(LC_CTYPE, "");
-    // A locale that is not installed leaves the C locale.
-    const std::string localeName = name != nullptr ? name : "C";
+    if (name == nullptr) {
+        std::setlocale(LC_CTYPE, restore.c_str());
+        return characterSetOfUninstalledLocale(requestedLocaleName());
+    }
+    const std::string localeName = name;
     const std::string codeset = nl_langinfo(CODESET);
     const bool singleByte = MB_CUR_MAX == 1;
     std::setlocale(LC_CTYPE, restore.c_str());

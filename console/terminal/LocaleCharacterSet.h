@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "keys/KeyboardEncoding.h"
@@ -23,5 +24,16 @@ TerminalCharacterSet characterSetOfLocale();
 // 8-bit set through iconv; any other set, or one iconv does not know, ASCII only.
 TerminalCharacterSet characterSetFor(std::string_view localeName, std::string_view codeset,
                                      bool singleByte);
+
+// The character set that a locale's name asks for: "ISO-8859-1" in "en_US.ISO-8859-1@euro";
+// empty when the name gives none.
+std::string_view codesetInLocaleName(std::string_view localeName);
+
+// For a locale that is not installed, from the character set its name asks for: none named
+// counts as the C locale (UTF-8); a UTF-8 spelling is UTF-8; any other set is taken through
+// iconv as an 8-bit set when its high bytes stand for characters one by one, else ASCII only.
+// A terminal set up for such a locale must never get UTF-8, whose bytes 128 to 159 it would
+// take as controls.
+TerminalCharacterSet characterSetOfUninstalledLocale(std::string_view localeName);
 
 }  // namespace davururi

@@ -76,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
                         refusal("unexpected value in '--no-pauses=yes'")},
         CommandLineCase{
             "Operand", {"litres.txt"}, 2, "", refusal("unexpected argument 'litres.txt'")},
+        // Shown on a terminal, a refused argument's control bytes could act on it.
+        CommandLineCase{"ControlsInAnOperand",
+                        {"\x1b[2J\xc3\xa9"},
+                        2,
+                        "",
+                        refusal("unexpected argument '\\033[2J\\303\\251'")},
         CommandLineCase{"OperandAfterNoPauses",
                         {"--no-pauses", "--", "-V"},
                         2,
