@@ -125,21 +125,23 @@ class ShortenedSleeper final : public Sleeper {
     microseconds requested{0};
 };
 
+// Whether a run went to its normal end: the script answers every question.
+bool runsToTheEnd(ConsoleWriter& writer, ReplyReader& reader, Sleeper& sleeper) {
+    try {
+        RunDriver(writer, reader, sleeper).run();
+        return true;
+    } catch (const RunEnded&) {
+        return false;
+    }
+}
+
 // One run with standard input and standard output both redirected, as `davururi < replies >
 // file` runs: no screen to show, no echo of editing.
 class RedirectedRun {
   public:
     explicit RedirectedRun(std::string replies) : input_(std::move(replies)) {}
 
-    // Whether the run went to its normal end: the script answers every question.
-    bool complete(Sleeper& sleeper) {
-        try {
-            RunDriver(writer_, reader_, sleeper).run();
-            return true;
-        } catch (const RunEnded&) {
-            return false;
-        }
-    }
+    bool complete(Sleeper& sleeper) { return runsToTheEnd(writer_, reader_, sleeper); }
 
   private:
     NoScreenObserver display_;
@@ -170,14 +172,7 @@ class RedirectedRunThroughDescriptors {
     RedirectedRunThroughDescriptors(const RedirectedRunThroughDescriptors&) = delete;
     RedirectedRunThroughDescriptors& operator=(const RedirectedRunThroughDescriptors&) = delete;
 
-    bool complete(Sleeper& sleeper) {
-        try {
-            RunDriver(writer_, reader_, sleeper).run();
-            return true;
-        } catch (const RunEnded&) {
-            return false;
-        }
-    }
+    bool complete(Sleeper& sleeper) { return runsToTheEnd(writer_, reader_, sleeper); }
 
   private:
     int inputFd_;

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
+
+#include "keys/Key.h"
 
 namespace davururi {
 
@@ -60,19 +63,30 @@ void FileDescriptorSink::write(std::string_view bytes) {
 }
 
 std::optional<unsigned char> FileDescriptorBytes::next() {
-    while (start_ == end_) {
+    for (;;) {
+        // The terminal has dropped the line being typed; what was read of it goes too.
+        if (std::exchange(interrupted_, false)) {
+            start_ = end_;
+            return KEY_CTRL_C;
+        }
+        if (start_ < end_) return buffer_[start_++];
         if (ended_) return std::nullopt;
-        loop_.waitReadable(fd_, std::nullopt);
+        if (!loop_.waitReadable(fd_, std::nullopt)) continue;
         const ssize_t count = ::read(fd_, buffer_.data(), buffer_.size());
-        if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        // At a terminal, Ctrl-D on an empty line reads nothing: the end of the input.
         if (count <= 0) {
             ended_ = true;
-            return std::nullopt;
+            continue;
         }
         start_ = 0;
         end_ = static_cast<std::size_t>(count);
     }
-    return buffer_[start_++];
+}
+
+void FileDescriptorBytes::interrupt() {
+    interrupted_ = true;
+    loop_.stopInputWait();
 }
 
 }  // namespace davururi

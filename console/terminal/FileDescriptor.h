@@ -35,11 +35,16 @@ class FileDescriptorSink final : public ByteSink {
     int error_ = 0;
 };
 
-// Standard input read in blocks, waiting in the event loop.
+// Standard input read in blocks, waiting in the event loop: a redirected input, or a terminal
+// in its normal mode read a line at a time (line mode), which edits and echoes each line itself.
+// That terminal's interrupt key arrives as a signal and is taken as the break byte (Ctrl-C) at
+// the next read, whether it came during the read or before it.
 class FileDescriptorBytes final : public ByteSource {
   public:
     FileDescriptorBytes(int fd, EventLoop& loop) : fd_(fd), loop_(loop) {}
     std::optional<unsigned char> next() override;
+    // The interrupt key was pressed; called from the event loop.
+    void interrupt();
 
   private:
     int fd_;
@@ -48,6 +53,7 @@ class FileDescriptorBytes final : public ByteSource {
     std::size_t start_ = 0;
     std::size_t end_ = 0;
     bool ended_ = false;
+    bool interrupted_ = false;
 };
 
 }  // namespace davururi

@@ -95,17 +95,14 @@ PosixConsole::PosixConsole(bool lineModeAsked)
             keys_ = std::move(keyDriver);
             break;
         }
-        case ReplyInput::TerminalLines: {
-            auto lines = std::make_unique<TerminalLines>(STDIN_FILENO, *loop_);
-            lines_ = lines.get();
-            inputBytes_ = std::move(lines);
+        case ReplyInput::TerminalLines:
+        case ReplyInput::Bytes: {
+            auto bytes = std::make_unique<FileDescriptorBytes>(STDIN_FILENO, *loop_);
+            if (choice.input == ReplyInput::TerminalLines) lines_ = bytes.get();
+            inputBytes_ = std::move(bytes);
             keys_ = std::make_unique<RedirectedInput>(*inputBytes_);
             break;
         }
-        case ReplyInput::Bytes:
-            inputBytes_ = std::make_unique<FileDescriptorBytes>(STDIN_FILENO, *loop_);
-            keys_ = std::make_unique<RedirectedInput>(*inputBytes_);
-            break;
     }
     ReplyReaderSetup setup;
     // The echo of editing goes to the screen, and nowhere when there is none.

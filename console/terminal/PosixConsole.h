@@ -13,7 +13,6 @@
 #include "terminal/ConsoleChoice.h"
 #include "terminal/EventLoop.h"
 #include "terminal/FileDescriptor.h"
-#include "terminal/TerminalLines.h"
 #include "terminal/TerminalModes.h"
 
 namespace davururi {
@@ -62,7 +61,7 @@ class PosixConsole {
     std::unique_ptr<ConsoleWriter> writer_;
     std::unique_ptr<KeyboardBytes> keyboard_;
     std::unique_ptr<ByteSource> inputBytes_;
-    TerminalLines* lines_ = nullptr;  // the input, in line mode at a terminal
+    FileDescriptorBytes* lines_ = nullptr;  // the input, in line mode at a terminal
     std::unique_ptr<KeySource> keys_;
     KeyDriver* keyDriver_ = nullptr;  // keys_, when they come from the keyboard
     std::unique_ptr<ReplyReader> reader_;
