@@ -3,8 +3,8 @@
 #include "Options.h"
 #include "calculator/InstantPauses.h"
 #include "calculator/RunDriver.h"
+#include "io/Sleeper.h"
 #include "reply/RunEnded.h"
-#include "screen/Sleeper.h"
 
 namespace davururi {
 

@@ -6,7 +6,7 @@
 
 #include "Options.h"
 #include "RunOn.h"
-#include "web/NodeConsole.h"
+#include "browser/NodeConsole.h"
 
 namespace {
 // As for a command line that is not understood: the run was asked for where it cannot run.

@@ -3,7 +3,7 @@
 // widget.
 #include "Options.h"
 #include "RunOn.h"
-#include "web/WebConsole.h"
+#include "browser/WebConsole.h"
 
 int main(int argc, char* argv[]) {
     const davururi::CommandLine command = davururi::readCommandLine(argc, argv);

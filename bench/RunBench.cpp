@@ -23,14 +23,14 @@
 #include <thread>
 
 #include "calculator/RunDriver.h"
+#include "io/RedirectedOutput.h"
+#include "io/Sleeper.h"
 #include "keys/RedirectedInput.h"
 #include "reply/ReplyReader.h"
 #include "reply/RunEnded.h"
 #include "screen/ConsoleWriter.h"
-#include "screen/RedirectedOutput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenObserver.h"
-#include "screen/Sleeper.h"
 #include "support/MemoryBytes.h"
 #include "terminal/EventLoop.h"
 #include "terminal/FileDescriptor.h"

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/Sleeper.h"
 #include "keys/Key.h"
 #include "keys/KeySource.h"
 #include "render/TerminalRenderer.h"
@@ -21,7 +22,6 @@
 #include "reply/ReplyReader.h"
 #include "screen/ConsoleWriter.h"
 #include "screen/Screen.h"
-#include "screen/Sleeper.h"
 
 namespace davururi {
 namespace {

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "calculator/FuelFigures.h"
+#include "io/Sleeper.h"
 #include "numbers/NumericPicture.h"
 #include "reply/ReplyReader.h"
 #include "screen/ConsoleWriter.h"
-#include "screen/Sleeper.h"
 
 namespace davururi {
 

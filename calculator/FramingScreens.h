@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "io/Sleeper.h"
 #include "screen/ConsoleWriter.h"
-#include "screen/Sleeper.h"
 
 namespace davururi {
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "screen/Sleeper.h"
+#include "io/Sleeper.h"
 
 namespace davururi {
 

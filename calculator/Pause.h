@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "screen/Sleeper.h"
+#include "io/Sleeper.h"
 
 namespace davururi {
 

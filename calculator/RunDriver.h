@@ -1,9 +1,9 @@
 #pragma once
 
 #include "calculator/CalculationCycle.h"
+#include "io/Sleeper.h"
 #include "reply/ReplyReader.h"
 #include "screen/ConsoleWriter.h"
-#include "screen/Sleeper.h"
 
 namespace davururi {
 

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "io/RedirectedOutput.h"
+#include "io/Sleeper.h"
 #include "keys/Key.h"
 #include "keys/KeyDecoder.h"
 #include "keys/KeySource.h"
@@ -26,10 +28,8 @@
 #include "reply/ReplyReader.h"
 #include "reply/RunEnded.h"
 #include "screen/ConsoleWriter.h"
-#include "screen/RedirectedOutput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenObserver.h"
-#include "screen/Sleeper.h"
 
 namespace {
 

@@ -25,7 +25,8 @@ constexpr std::size_t MAX_DECODER_HEAP = 2048;
 // One repeat takes a sequence body far past the decoder's bound on pending bytes.
 constexpr std::size_t REPEAT_COUNT = 1000;
 
-constexpr std::uint8_t ALL_MODIFIERS = davururi::MOD_SHIFT | davururi::MOD_ALT | davururi::MOD_CTRL;
+constexpr std::uint8_t ALL_MODIFIERS =
+    davururi::SHIFT_MODIFIER | davururi::ALT_MODIFIER | davururi::CTRL_MODIFIER;
 
 void check(bool condition) {
     if (!condition) {
@@ -41,7 +42,7 @@ void checkWellFormed(const Key& key) {
     }
     check(key.code == 0);
     if (key.name == KeyName::Unknown || key.name == KeyName::Unmappable) {
-        check(key.modifiers == davururi::MOD_NONE);
+        check(key.modifiers == davururi::NO_MODIFIERS);
     }
 }
 

@@ -10,15 +10,15 @@
 #include <string_view>
 
 #include "calculator/RunDriver.h"
+#include "io/RedirectedOutput.h"
+#include "io/Sleeper.h"
 #include "keys/Key.h"
 #include "keys/RedirectedInput.h"
 #include "reply/ReplyReader.h"
 #include "reply/RunEnded.h"
 #include "screen/ConsoleWriter.h"
-#include "screen/RedirectedOutput.h"
 #include "screen/Screen.h"
 #include "screen/ScreenObserver.h"
-#include "screen/Sleeper.h"
 #include "support/MemoryBytes.h"
 
 namespace {

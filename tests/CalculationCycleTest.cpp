@@ -9,8 +9,8 @@
 
 #include "calculator/CalculationCycle.h"
 #include "calculator/Pause.h"
+#include "io/RedirectedOutput.h"
 #include "reply/RunEnded.h"
-#include "screen/RedirectedOutput.h"
 #include "support/CapturedBytes.h"
 #include "support/ConsoleHarness.h"
 #include "support/GoldenScreens.h"

@@ -199,7 +199,7 @@ const std::vector<TypedCase> TYPED = {
     {"ISO-8859-1", "\xA0", Key::character(255)},
     {"ISO-8859-1", "\x85", NO_GLYPH},  // a C1 control
     {"ISO-8859-1", "\xF8", NO_GLYPH},  // o with a stroke: no such glyph
-    {"ISO-8859-1", "\033\xE9", Key::character(130, MOD_ALT)},
+    {"ISO-8859-1", "\033\xE9", Key::character(130, ALT_MODIFIER)},
     {"ISO-8859-15", "\xA4", NO_GLYPH},  // the euro sign
     {"KOI8-R", "\xA0", Key::character(205)},
     {"KOI8-R", "\xC1", NO_GLYPH},  // Cyrillic a

@@ -23,13 +23,13 @@ static void PrintTo(const Key& key, std::ostream* out) {
         "Insert",    "Delete", "PageUp", "PageDown",   "BackTab", "F1",   "F2",
         "F3",        "F4",     "F5",     "F6",         "F7",      "F8",   "F9",
         "F10",       "F11",    "F12",    "Unmappable", "Unknown"};
-    if (key.has(MOD_CTRL)) {
+    if (key.has(CTRL_MODIFIER)) {
         *out << "Ctrl+";
     }
-    if (key.has(MOD_ALT)) {
+    if (key.has(ALT_MODIFIER)) {
         *out << "Alt+";
     }
-    if (key.has(MOD_SHIFT)) {
+    if (key.has(SHIFT_MODIFIER)) {
         *out << "Shift+";
     }
     if (key.isCharacter()) {
@@ -41,15 +41,15 @@ static void PrintTo(const Key& key, std::ostream* out) {
 
 namespace {
 
-constexpr Key character(char c, std::uint8_t modifiers = MOD_NONE) {
+constexpr Key character(char c, std::uint8_t modifiers = NO_MODIFIERS) {
     return Key::character(static_cast<std::uint8_t>(c), modifiers);
 }
-constexpr Key named(KeyName name, std::uint8_t modifiers = MOD_NONE) {
+constexpr Key named(KeyName name, std::uint8_t modifiers = NO_MODIFIERS) {
     return Key::named(name, modifiers);
 }
 constexpr Key UNKNOWN = Key::named(KeyName::Unknown);
 constexpr Key UNMAPPABLE = Key::named(KeyName::Unmappable);
-constexpr std::uint8_t CTRL_SHIFT = MOD_CTRL | MOD_SHIFT;
+constexpr std::uint8_t CTRL_SHIFT = CTRL_MODIFIER | SHIFT_MODIFIER;
 
 std::string shown(std::string_view bytes) {
     std::ostringstream text;
@@ -131,25 +131,26 @@ const std::vector<TerminalKey> TERMINAL_KEYS = {
     {"xterm", "kf10", "\033[21~", named(KeyName::F10)},
     {"xterm", "kf11", "\033[23~", named(KeyName::F11)},
     {"xterm", "kf12", "\033[24~", named(KeyName::F12)},
-    {"xterm", "kLFT5", "\033[1;5D", named(KeyName::Left, MOD_CTRL)},
-    {"xterm", "kRIT5", "\033[1;5C", named(KeyName::Right, MOD_CTRL)},
-    {"xterm", "kHOM5", "\033[1;5H", named(KeyName::Home, MOD_CTRL)},
-    {"xterm", "kEND5", "\033[1;5F", named(KeyName::End, MOD_CTRL)},
-    {"xterm", "kPRV5", "\033[5;5~", named(KeyName::PageUp, MOD_CTRL)},
-    {"xterm", "kNXT5", "\033[6;5~", named(KeyName::PageDown, MOD_CTRL)},
-    {"xterm", "kDC", "\033[3;2~", named(KeyName::Delete, MOD_SHIFT)},
-    {"xterm", "kri", "\033[1;2A", named(KeyName::Up, MOD_SHIFT)},
-    {"xterm", "kLFT", "\033[1;2D", named(KeyName::Left, MOD_SHIFT)},
-    {"xterm", "kLFT3", "\033[1;3D", named(KeyName::Left, MOD_ALT)},
+    {"xterm", "kLFT5", "\033[1;5D", named(KeyName::Left, CTRL_MODIFIER)},
+    {"xterm", "kRIT5", "\033[1;5C", named(KeyName::Right, CTRL_MODIFIER)},
+    {"xterm", "kHOM5", "\033[1;5H", named(KeyName::Home, CTRL_MODIFIER)},
+    {"xterm", "kEND5", "\033[1;5F", named(KeyName::End, CTRL_MODIFIER)},
+    {"xterm", "kPRV5", "\033[5;5~", named(KeyName::PageUp, CTRL_MODIFIER)},
+    {"xterm", "kNXT5", "\033[6;5~", named(KeyName::PageDown, CTRL_MODIFIER)},
+    {"xterm", "kDC", "\033[3;2~", named(KeyName::Delete, SHIFT_MODIFIER)},
+    {"xterm", "kri", "\033[1;2A", named(KeyName::Up, SHIFT_MODIFIER)},
+    {"xterm", "kLFT", "\033[1;2D", named(KeyName::Left, SHIFT_MODIFIER)},
+    {"xterm", "kLFT3", "\033[1;3D", named(KeyName::Left, ALT_MODIFIER)},
     {"xterm", "kLFT6", "\033[1;6D", named(KeyName::Left, CTRL_SHIFT)},
-    {"xterm", "kLFT7", "\033[1;7D", named(KeyName::Left, MOD_CTRL | MOD_ALT)},
-    {"xterm", "Meta-Left (meta counts as Alt)", "\033[1;9D", named(KeyName::Left, MOD_ALT)},
-    {"xterm", "kf13 (Shift-F1)", "\033[1;2P", named(KeyName::F1, MOD_SHIFT)},
-    {"xterm", "kf25 (Ctrl-F1)", "\033[1;5P", named(KeyName::F1, MOD_CTRL)},
-    {"xterm", "kf49 (Alt-F1)", "\033[1;3P", named(KeyName::F1, MOD_ALT)},
-    {"xterm", "kf63 (Shift-Alt-F3)", "\033[1;4R", named(KeyName::F3, MOD_SHIFT | MOD_ALT)},
-    {"xterm", "kf17 (Shift-F5)", "\033[15;2~", named(KeyName::F5, MOD_SHIFT)},
-    {"xterm", "kf36 (Ctrl-F12)", "\033[24;5~", named(KeyName::F12, MOD_CTRL)},
+    {"xterm", "kLFT7", "\033[1;7D", named(KeyName::Left, CTRL_MODIFIER | ALT_MODIFIER)},
+    {"xterm", "Meta-Left (meta counts as Alt)", "\033[1;9D", named(KeyName::Left, ALT_MODIFIER)},
+    {"xterm", "kf13 (Shift-F1)", "\033[1;2P", named(KeyName::F1, SHIFT_MODIFIER)},
+    {"xterm", "kf25 (Ctrl-F1)", "\033[1;5P", named(KeyName::F1, CTRL_MODIFIER)},
+    {"xterm", "kf49 (Alt-F1)", "\033[1;3P", named(KeyName::F1, ALT_MODIFIER)},
+    {"xterm", "kf63 (Shift-Alt-F3)", "\033[1;4R",
+     named(KeyName::F3, SHIFT_MODIFIER | ALT_MODIFIER)},
+    {"xterm", "kf17 (Shift-F5)", "\033[15;2~", named(KeyName::F5, SHIFT_MODIFIER)},
+    {"xterm", "kf36 (Ctrl-F12)", "\033[24;5~", named(KeyName::F12, CTRL_MODIFIER)},
     {"xterm", "kpMUL", "\033Oj", character('*')},
     {"xterm", "kpADD", "\033Ok", character('+')},
     {"xterm", "kpCMA", "\033Ol", character(',')},
@@ -161,8 +162,9 @@ const std::vector<TerminalKey> TERMINAL_KEYS = {
     {"xterm", "kb2 (keypad 5)", "\033Ou", character('5')},
     {"xterm", "ka3 (keypad 9)", "\033Oy", character('9')},
     {"xterm", "keypad =", "\033OX", character('=')},
-    {"xterm", "Alt-x, metaSendsEscape", "\033x", character('x', MOD_ALT)},
-    {"xterm-xfree86", "kf13 (Shift-F1), modifier alone", "\033O2P", named(KeyName::F1, MOD_SHIFT)},
+    {"xterm", "Alt-x, metaSendsEscape", "\033x", character('x', ALT_MODIFIER)},
+    {"xterm-xfree86", "kf13 (Shift-F1), modifier alone", "\033O2P",
+     named(KeyName::F1, SHIFT_MODIFIER)},
     {"rxvt-unicode", "kcuu1", "\033[A", named(KeyName::Up)},
     {"rxvt-unicode", "kcub1", "\033[D", named(KeyName::Left)},
     {"rxvt-unicode", "khome", "\033[7~", named(KeyName::Home)},
@@ -173,49 +175,50 @@ const std::vector<TerminalKey> TERMINAL_KEYS = {
     {"rxvt-unicode", "kf2", "\033[12~", named(KeyName::F2)},
     {"rxvt-unicode", "kf3", "\033[13~", named(KeyName::F3)},
     {"rxvt-unicode", "kf4", "\033[14~", named(KeyName::F4)},
-    {"rxvt-unicode", "kf13 (Shift-F3)", "\033[25~", named(KeyName::F3, MOD_SHIFT)},
-    {"rxvt-unicode", "kf15 (Shift-F5)", "\033[28~", named(KeyName::F5, MOD_SHIFT)},
-    {"rxvt-unicode", "kf20 (Shift-F10)", "\033[34~", named(KeyName::F10, MOD_SHIFT)},
-    {"rxvt-unicode", "Shift-F11", "\033[23$", named(KeyName::F11, MOD_SHIFT)},
-    {"rxvt-unicode", "Ctrl-F1", "\033[11^", named(KeyName::F1, MOD_CTRL)},
+    {"rxvt-unicode", "kf13 (Shift-F3)", "\033[25~", named(KeyName::F3, SHIFT_MODIFIER)},
+    {"rxvt-unicode", "kf15 (Shift-F5)", "\033[28~", named(KeyName::F5, SHIFT_MODIFIER)},
+    {"rxvt-unicode", "kf20 (Shift-F10)", "\033[34~", named(KeyName::F10, SHIFT_MODIFIER)},
+    {"rxvt-unicode", "Shift-F11", "\033[23$", named(KeyName::F11, SHIFT_MODIFIER)},
+    {"rxvt-unicode", "Ctrl-F1", "\033[11^", named(KeyName::F1, CTRL_MODIFIER)},
     {"rxvt-unicode", "Ctrl-Shift-F3", "\033[25^", named(KeyName::F3, CTRL_SHIFT)},
-    {"rxvt-unicode", "kUP", "\033[a", named(KeyName::Up, MOD_SHIFT)},
-    {"rxvt-unicode", "kDN", "\033[b", named(KeyName::Down, MOD_SHIFT)},
-    {"rxvt-unicode", "kRIT", "\033[c", named(KeyName::Right, MOD_SHIFT)},
-    {"rxvt-unicode", "kLFT", "\033[d", named(KeyName::Left, MOD_SHIFT)},
-    {"rxvt-unicode", "Ctrl-Up", "\033Oa", named(KeyName::Up, MOD_CTRL)},
-    {"rxvt-unicode", "Ctrl-Down", "\033Ob", named(KeyName::Down, MOD_CTRL)},
-    {"rxvt-unicode", "kRIT5", "\033Oc", named(KeyName::Right, MOD_CTRL)},
-    {"rxvt-unicode", "kLFT5", "\033Od", named(KeyName::Left, MOD_CTRL)},
-    {"rxvt-unicode", "kHOM", "\033[7$", named(KeyName::Home, MOD_SHIFT)},
-    {"rxvt-unicode", "kHOM5", "\033[7^", named(KeyName::Home, MOD_CTRL)},
+    {"rxvt-unicode", "kUP", "\033[a", named(KeyName::Up, SHIFT_MODIFIER)},
+    {"rxvt-unicode", "kDN", "\033[b", named(KeyName::Down, SHIFT_MODIFIER)},
+    {"rxvt-unicode", "kRIT", "\033[c", named(KeyName::Right, SHIFT_MODIFIER)},
+    {"rxvt-unicode", "kLFT", "\033[d", named(KeyName::Left, SHIFT_MODIFIER)},
+    {"rxvt-unicode", "Ctrl-Up", "\033Oa", named(KeyName::Up, CTRL_MODIFIER)},
+    {"rxvt-unicode", "Ctrl-Down", "\033Ob", named(KeyName::Down, CTRL_MODIFIER)},
+    {"rxvt-unicode", "kRIT5", "\033Oc", named(KeyName::Right, CTRL_MODIFIER)},
+    {"rxvt-unicode", "kLFT5", "\033Od", named(KeyName::Left, CTRL_MODIFIER)},
+    {"rxvt-unicode", "kHOM", "\033[7$", named(KeyName::Home, SHIFT_MODIFIER)},
+    {"rxvt-unicode", "kHOM5", "\033[7^", named(KeyName::Home, CTRL_MODIFIER)},
     {"rxvt-unicode", "kHOM6", "\033[7@", named(KeyName::Home, CTRL_SHIFT)},
-    {"rxvt-unicode", "kEND5 (kel)", "\033[8^", named(KeyName::End, MOD_CTRL)},
-    {"rxvt-unicode", "kDC", "\033[3$", named(KeyName::Delete, MOD_SHIFT)},
-    {"rxvt-unicode", "kDC5", "\033[3^", named(KeyName::Delete, MOD_CTRL)},
-    {"rxvt-unicode", "kIC", "\033[2$", named(KeyName::Insert, MOD_SHIFT)},
-    {"rxvt-unicode", "kPRV5", "\033[5^", named(KeyName::PageUp, MOD_CTRL)},
-    {"rxvt-unicode", "kNXT5", "\033[6^", named(KeyName::PageDown, MOD_CTRL)},
+    {"rxvt-unicode", "kEND5 (kel)", "\033[8^", named(KeyName::End, CTRL_MODIFIER)},
+    {"rxvt-unicode", "kDC", "\033[3$", named(KeyName::Delete, SHIFT_MODIFIER)},
+    {"rxvt-unicode", "kDC5", "\033[3^", named(KeyName::Delete, CTRL_MODIFIER)},
+    {"rxvt-unicode", "kIC", "\033[2$", named(KeyName::Insert, SHIFT_MODIFIER)},
+    {"rxvt-unicode", "kPRV5", "\033[5^", named(KeyName::PageUp, CTRL_MODIFIER)},
+    {"rxvt-unicode", "kNXT5", "\033[6^", named(KeyName::PageDown, CTRL_MODIFIER)},
     {"rxvt-unicode", "kNXT6", "\033[6@", named(KeyName::PageDown, CTRL_SHIFT)},
     {"rxvt-unicode", "kcbt", "\033[Z", named(KeyName::BackTab)},
     {"rxvt-unicode", "kent", "\033OM", character(KEY_ENTER)},
-    {"rxvt-unicode", "Alt-Left", "\033\033[D", named(KeyName::Left, MOD_ALT)},
-    {"rxvt-unicode", "Alt-Ctrl-Left", "\033\033Od", named(KeyName::Left, MOD_CTRL | MOD_ALT)},
-    {"rxvt-unicode", "Alt-PgUp", "\033\033[5~", named(KeyName::PageUp, MOD_ALT)},
+    {"rxvt-unicode", "Alt-Left", "\033\033[D", named(KeyName::Left, ALT_MODIFIER)},
+    {"rxvt-unicode", "Alt-Ctrl-Left", "\033\033Od",
+     named(KeyName::Left, CTRL_MODIFIER | ALT_MODIFIER)},
+    {"rxvt-unicode", "Alt-PgUp", "\033\033[5~", named(KeyName::PageUp, ALT_MODIFIER)},
     {"linux", "kf1", "\033[[A", named(KeyName::F1)},
     {"linux", "kf2", "\033[[B", named(KeyName::F2)},
     {"linux", "kf3", "\033[[C", named(KeyName::F3)},
     {"linux", "kf4", "\033[[D", named(KeyName::F4)},
     {"linux", "kf5", "\033[[E", named(KeyName::F5)},
     {"linux", "kf6", "\033[17~", named(KeyName::F6)},
-    {"linux", "kf13 (Shift-F3)", "\033[25~", named(KeyName::F3, MOD_SHIFT)},
+    {"linux", "kf13 (Shift-F3)", "\033[25~", named(KeyName::F3, SHIFT_MODIFIER)},
     {"linux", "khome", "\033[1~", named(KeyName::Home)},
     {"linux", "kend", "\033[4~", named(KeyName::End)},
     {"linux", "kcuu1", "\033[A", named(KeyName::Up)},
     {"linux", "kcbt", "\033\t", named(KeyName::BackTab)},
     {"linux", "kcbt2", "\033[Z", named(KeyName::BackTab)},
     {"linux", "kbs", "\177", character(KEY_BACKSPACE)},
-    {"linux", "Alt-a", "\033a", character('a', MOD_ALT)},
+    {"linux", "Alt-a", "\033a", character('a', ALT_MODIFIER)},
     {"screen", "kcuu1", "\033OA", named(KeyName::Up)},
     {"screen", "kcub1", "\033OD", named(KeyName::Left)},
     {"screen", "khome", "\033[1~", named(KeyName::Home)},
@@ -224,11 +227,11 @@ const std::vector<TerminalKey> TERMINAL_KEYS = {
     {"screen", "kf10", "\033[21~", named(KeyName::F10)},
     {"tmux", "khome", "\033[1~", named(KeyName::Home)},
     {"tmux", "kend", "\033[4~", named(KeyName::End)},
-    {"tmux", "kLFT5", "\033[1;5D", named(KeyName::Left, MOD_CTRL)},
-    {"tmux", "kRIT5", "\033[1;5C", named(KeyName::Right, MOD_CTRL)},
-    {"tmux", "kEND5", "\033[1;5F", named(KeyName::End, MOD_CTRL)},
-    {"tmux", "kDC5", "\033[3;5~", named(KeyName::Delete, MOD_CTRL)},
-    {"tmux", "kf26 (Ctrl-F2)", "\033[1;5Q", named(KeyName::F2, MOD_CTRL)},
+    {"tmux", "kLFT5", "\033[1;5D", named(KeyName::Left, CTRL_MODIFIER)},
+    {"tmux", "kRIT5", "\033[1;5C", named(KeyName::Right, CTRL_MODIFIER)},
+    {"tmux", "kEND5", "\033[1;5F", named(KeyName::End, CTRL_MODIFIER)},
+    {"tmux", "kDC5", "\033[3;5~", named(KeyName::Delete, CTRL_MODIFIER)},
+    {"tmux", "kf26 (Ctrl-F2)", "\033[1;5Q", named(KeyName::F2, CTRL_MODIFIER)},
     {"tmux", "kf48 (Ctrl-Shift-F12)", "\033[24;6~", named(KeyName::F12, CTRL_SHIFT)},
 };
 
@@ -300,14 +303,14 @@ TEST(KeyDecoderTest, EscapeBeforeAKeyIsAlt) {
         Key key;
     };
     const std::vector<Case> cases = {
-        {"\033x", character('x', MOD_ALT)},
-        {"\033X", character('X', MOD_ALT)},
-        {"\0331", character('1', MOD_ALT)},
-        {"\033-", character('-', MOD_ALT)},
-        {"\033=", character('=', MOD_ALT)},
-        {"\033 ", character(' ', MOD_ALT)},
-        {"\033\xC3\xA9", character(static_cast<char>(130), MOD_ALT)},  // Alt-é
-        {"\033\033[1;5D", named(KeyName::Left, MOD_CTRL | MOD_ALT)},
+        {"\033x", character('x', ALT_MODIFIER)},
+        {"\033X", character('X', ALT_MODIFIER)},
+        {"\0331", character('1', ALT_MODIFIER)},
+        {"\033-", character('-', ALT_MODIFIER)},
+        {"\033=", character('=', ALT_MODIFIER)},
+        {"\033 ", character(' ', ALT_MODIFIER)},
+        {"\033\xC3\xA9", character(static_cast<char>(130), ALT_MODIFIER)},  // Alt-é
+        {"\033\033[1;5D", named(KeyName::Left, CTRL_MODIFIER | ALT_MODIFIER)},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(shown(entry.bytes));
@@ -323,12 +326,12 @@ TEST(KeyDecoderTest, EscapeBeforeAControlKeyIsAltWithThatKey) {
         Key key;
     };
     const std::vector<Case> cases = {
-        {"\033\r", character(KEY_ENTER, MOD_ALT)},
-        {"\033\177", character(KEY_BACKSPACE, MOD_ALT)},
-        {"\033\b", character(KEY_BACKSPACE, MOD_ALT)},
-        {"\033\003", character(KEY_CTRL_C, MOD_ALT)},
-        {"\033\001", character(1, MOD_ALT)},
-        {std::string_view("\033\0", 2), character(KEY_CTRL_2, MOD_ALT)},
+        {"\033\r", character(KEY_ENTER, ALT_MODIFIER)},
+        {"\033\177", character(KEY_BACKSPACE, ALT_MODIFIER)},
+        {"\033\b", character(KEY_BACKSPACE, ALT_MODIFIER)},
+        {"\033\003", character(KEY_CTRL_C, ALT_MODIFIER)},
+        {"\033\001", character(1, ALT_MODIFIER)},
+        {std::string_view("\033\0", 2), character(KEY_CTRL_2, ALT_MODIFIER)},
         {"\033\t", named(KeyName::BackTab)},
     };
     for (const Case& entry : cases) {
@@ -357,8 +360,8 @@ TEST(KeyDecoderTest, TimeOutResolvesWhatIsPending) {
     const std::vector<Case> cases = {
         {"\033\033", {character(KEY_ESCAPE), character(KEY_ESCAPE)}},
         {"x\033", {character('x'), character(KEY_ESCAPE)}},
-        {"\033[", {character('[', MOD_ALT)}},
-        {"\033O", {character('O', MOD_ALT)}},
+        {"\033[", {character('[', ALT_MODIFIER)}},
+        {"\033O", {character('O', ALT_MODIFIER)}},
         {"\033[1;5", {UNKNOWN}},
         {"\033[[", {UNKNOWN}},
         {"\033\033[", {UNKNOWN}},
@@ -373,7 +376,7 @@ TEST(KeyDecoderTest, TimeOutResolvesWhatIsPending) {
 
 TEST(KeyDecoderTest, EscapeTwiceBeforeAKeyIsEscThenAlt) {
     EXPECT_EQ(decode("\033\033x"),
-              (std::vector<Key>{character(KEY_ESCAPE), character('x', MOD_ALT)}));
+              (std::vector<Key>{character(KEY_ESCAPE), character('x', ALT_MODIFIER)}));
 }
 
 // Sequences that are no key of the editor are swallowed whole, so that none of their bytes

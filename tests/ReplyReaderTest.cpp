@@ -214,7 +214,7 @@ TEST_F(ReaderFixture, BreakWritesBreakAfterTheReplyAndWaitsForAKey) {
 
 // An Esc typed just before Ctrl-C arrives as Alt-Ctrl-C: still a break.
 TEST_F(ReaderFixture, CtrlCWithAltBreaksToo) {
-    start(typed("12") + std::vector{Key::character(KEY_CTRL_C, MOD_ALT), ch('z')});
+    start(typed("12") + std::vector{Key::character(KEY_CTRL_C, ALT_MODIFIER), ch('z')});
     EXPECT_THROW(reader->readNumber(), RunEnded);
     EXPECT_EQ(row(1), "? 12*Break*");
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "calculator/RunDriver.h"
+#include "io/Sleeper.h"
 #include "keys/Cp437.h"
 #include "keys/KeySource.h"
 #include "render/TerminalRenderer.h"
@@ -16,7 +17,6 @@
 #include "reply/RunEnded.h"
 #include "screen/ConsoleWriter.h"
 #include "screen/Screen.h"
-#include "screen/Sleeper.h"
 #include "support/RandomEdits.h"
 #include "support/Utf8.h"
 

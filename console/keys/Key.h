@@ -36,10 +36,10 @@ enum class KeyName : std::uint8_t {
 };
 
 enum KeyModifier : std::uint8_t {
-    MOD_NONE = 0,
-    MOD_SHIFT = 1,
-    MOD_ALT = 2,
-    MOD_CTRL = 4,
+    NO_MODIFIERS = 0,
+    SHIFT_MODIFIER = 1,
+    ALT_MODIFIER = 2,
+    CTRL_MODIFIER = 4,
 };
 
 // One key press. A character key carries its code page 437 code; the control codes 0 to 31 are
@@ -47,12 +47,14 @@ enum KeyModifier : std::uint8_t {
 struct Key {
     KeyName name = KeyName::Character;
     std::uint8_t code = 0;
-    std::uint8_t modifiers = MOD_NONE;
+    std::uint8_t modifiers = NO_MODIFIERS;
 
-    static constexpr Key character(std::uint8_t c, std::uint8_t mods = MOD_NONE) {
+    static constexpr Key character(std::uint8_t c, std::uint8_t mods = NO_MODIFIERS) {
         return Key{KeyName::Character, c, mods};
     }
-    static constexpr Key named(KeyName n, std::uint8_t mods = MOD_NONE) { return Key{n, 0, mods}; }
+    static constexpr Key named(KeyName n, std::uint8_t mods = NO_MODIFIERS) {
+        return Key{n, 0, mods};
+    }
 
     constexpr bool isCharacter() const { return name == KeyName::Character; }
     constexpr bool has(KeyModifier m) const { return (modifiers & m) != 0; }

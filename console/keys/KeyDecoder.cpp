@@ -70,18 +70,18 @@ Key withModifiers(Key key, std::uint8_t modifiers) {
 // counts as Alt; higher bits (Super, Hyper, the lock keys) do not change which key it is.
 std::uint8_t modifiersOfParameter(unsigned parameter) {
     if (parameter <= 1) {
-        return MOD_NONE;
+        return NO_MODIFIERS;
     }
     const unsigned bits = parameter - 1;
-    std::uint8_t modifiers = MOD_NONE;
+    std::uint8_t modifiers = NO_MODIFIERS;
     if ((bits & 1) != 0) {
-        modifiers |= MOD_SHIFT;
+        modifiers |= SHIFT_MODIFIER;
     }
     if ((bits & (2 | 8)) != 0) {
-        modifiers |= MOD_ALT;
+        modifiers |= ALT_MODIFIER;
     }
     if ((bits & 4) != 0) {
-        modifiers |= MOD_CTRL;
+        modifiers |= CTRL_MODIFIER;
     }
     return modifiers;
 }
@@ -148,27 +148,27 @@ constexpr std::array<NumberedKey, 28> NUMBERED_KEYS = {{
     {21, Key::named(KeyName::F10)},
     {23, Key::named(KeyName::F11)},
     {24, Key::named(KeyName::F12)},
-    {25, Key::named(KeyName::F3, MOD_SHIFT)},
-    {26, Key::named(KeyName::F4, MOD_SHIFT)},
-    {28, Key::named(KeyName::F5, MOD_SHIFT)},
-    {29, Key::named(KeyName::F6, MOD_SHIFT)},
-    {31, Key::named(KeyName::F7, MOD_SHIFT)},
-    {32, Key::named(KeyName::F8, MOD_SHIFT)},
-    {33, Key::named(KeyName::F9, MOD_SHIFT)},
-    {34, Key::named(KeyName::F10, MOD_SHIFT)},
+    {25, Key::named(KeyName::F3, SHIFT_MODIFIER)},
+    {26, Key::named(KeyName::F4, SHIFT_MODIFIER)},
+    {28, Key::named(KeyName::F5, SHIFT_MODIFIER)},
+    {29, Key::named(KeyName::F6, SHIFT_MODIFIER)},
+    {31, Key::named(KeyName::F7, SHIFT_MODIFIER)},
+    {32, Key::named(KeyName::F8, SHIFT_MODIFIER)},
+    {33, Key::named(KeyName::F9, SHIFT_MODIFIER)},
+    {34, Key::named(KeyName::F10, SHIFT_MODIFIER)},
 }};
 
 // rxvt ends a numbered key with '$', '^' or '@' instead of '~' to give its modifiers.
 std::optional<std::uint8_t> modifiersOfNumberedFinal(char final) {
     switch (final) {
         case '~':
-            return MOD_NONE;
+            return NO_MODIFIERS;
         case '$':
-            return MOD_SHIFT;
+            return SHIFT_MODIFIER;
         case '^':
-            return MOD_CTRL;
+            return CTRL_MODIFIER;
         case '@':
-            return MOD_CTRL | MOD_SHIFT;
+            return CTRL_MODIFIER | SHIFT_MODIFIER;
         default:
             return std::nullopt;
     }
@@ -197,19 +197,19 @@ constexpr std::array<LetterKey, 10> LETTER_KEYS = {{
 // rxvt's shifted cursor keys come after CSI in lower case.
 constexpr std::array<LetterKey, 5> CSI_LETTER_KEYS = {{
     {'Z', Key::named(KeyName::BackTab)},
-    {'a', Key::named(KeyName::Up, MOD_SHIFT)},
-    {'b', Key::named(KeyName::Down, MOD_SHIFT)},
-    {'c', Key::named(KeyName::Right, MOD_SHIFT)},
-    {'d', Key::named(KeyName::Left, MOD_SHIFT)},
+    {'a', Key::named(KeyName::Up, SHIFT_MODIFIER)},
+    {'b', Key::named(KeyName::Down, SHIFT_MODIFIER)},
+    {'c', Key::named(KeyName::Right, SHIFT_MODIFIER)},
+    {'d', Key::named(KeyName::Left, SHIFT_MODIFIER)},
 }};
 
 // rxvt's Ctrl cursor keys come after SS3 in lower case.
 constexpr std::array<LetterKey, 5> SS3_LETTER_KEYS = {{
     {'X', Key::character('=')},
-    {'a', Key::named(KeyName::Up, MOD_CTRL)},
-    {'b', Key::named(KeyName::Down, MOD_CTRL)},
-    {'c', Key::named(KeyName::Right, MOD_CTRL)},
-    {'d', Key::named(KeyName::Left, MOD_CTRL)},
+    {'a', Key::named(KeyName::Up, CTRL_MODIFIER)},
+    {'b', Key::named(KeyName::Down, CTRL_MODIFIER)},
+    {'c', Key::named(KeyName::Right, CTRL_MODIFIER)},
+    {'d', Key::named(KeyName::Left, CTRL_MODIFIER)},
 }};
 
 template <std::size_t N>
@@ -402,21 +402,21 @@ Step parseEscape(std::string_view bytes, const KeyboardEncoding& encoding) {
         return NEED_MORE;
     }
     if (isIntroducer(bytes[1])) {
-        return parseSequence(bytes, 1, MOD_NONE);
+        return parseSequence(bytes, 1, NO_MODIFIERS);
     }
     if (byteAt(bytes, 1) == KEY_ESCAPE) {
         if (bytes.size() < 3) {
             return NEED_MORE;
         }
         if (isIntroducer(bytes[2])) {
-            return parseSequence(bytes, 2, MOD_ALT);
+            return parseSequence(bytes, 2, ALT_MODIFIER);
         }
         return {Key::character(KEY_ESCAPE), 1};
     }
     if (byteAt(bytes, 1) == KEY_TAB) {
         return {Key::named(KeyName::BackTab), 2};
     }
-    const Step step = parseCharacter(bytes.substr(1), MOD_ALT, encoding);
+    const Step step = parseCharacter(bytes.substr(1), ALT_MODIFIER, encoding);
     if (!step.key) {
         return NEED_MORE;
     }
@@ -427,7 +427,7 @@ Step parse(std::string_view bytes, const KeyboardEncoding& encoding) {
     if (byteAt(bytes, 0) == KEY_ESCAPE) {
         return parseEscape(bytes, encoding);
     }
-    return parseCharacter(bytes, MOD_NONE, encoding);
+    return parseCharacter(bytes, NO_MODIFIERS, encoding);
 }
 
 // What stays pending when no further byte comes: ESC alone is the Esc key. ESC '[' and ESC 'O'
@@ -438,7 +438,7 @@ Key keyOfCutOff(std::string_view bytes) {
         return Key::character(KEY_ESCAPE);
     }
     if (bytes.size() == 2 && byteAt(bytes, 0) == KEY_ESCAPE && isIntroducer(bytes[1])) {
-        return Key::character(byteAt(bytes, 1), MOD_ALT);
+        return Key::character(byteAt(bytes, 1), ALT_MODIFIER);
     }
     return UNKNOWN;
 }

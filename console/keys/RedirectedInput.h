@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "keys/ByteSource.h"
+#include "io/ByteSource.h"
 #include "keys/KeySource.h"
 
 namespace davururi {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "io/ByteSink.h"
 #include "render/GlyphEncoding.h"
-#include "screen/ByteSink.h"
 
 namespace davururi {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "io/ByteSink.h"
 #include "render/GlyphEncoding.h"
 #include "render/TerminalSize.h"
-#include "screen/ByteSink.h"
 #include "screen/Screen.h"
 #include "screen/ScreenObserver.h"
 

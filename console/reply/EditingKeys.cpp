@@ -15,7 +15,7 @@ constexpr Key character(std::uint8_t code) {
     return Key::character(code);
 }
 
-constexpr Key named(KeyName name, std::uint8_t modifiers = MOD_NONE) {
+constexpr Key named(KeyName name, std::uint8_t modifiers = NO_MODIFIERS) {
     return Key::named(name, modifiers);
 }
 
@@ -39,11 +39,11 @@ constexpr std::array BINDINGS = {
     Binding{character(ctrl('K')), Home},
     Binding{named(KeyName::End), End},
     Binding{character(ctrl('N')), End},
-    Binding{named(KeyName::Left, MOD_CTRL), WordLeft},
+    Binding{named(KeyName::Left, CTRL_MODIFIER), WordLeft},
     Binding{character(ctrl('B')), WordLeft},
-    Binding{named(KeyName::Right, MOD_CTRL), WordRight},
+    Binding{named(KeyName::Right, CTRL_MODIFIER), WordRight},
     Binding{character(ctrl('F')), WordRight},
-    Binding{named(KeyName::End, MOD_CTRL), DeleteToEnd},
+    Binding{named(KeyName::End, CTRL_MODIFIER), DeleteToEnd},
     Binding{character(ctrl('E')), DeleteToEnd},
     Binding{character(KEY_ESCAPE), DeleteLine},
     Binding{character(ctrl('U')), DeleteLine},
@@ -55,16 +55,16 @@ constexpr std::array BINDINGS = {
     Binding{character(KEY_CTRL_C), Break},
     // Alt with a control key does nothing, but an Esc typed just before Ctrl-C must not swallow
     // the break.
-    Binding{Key::character(KEY_CTRL_C, MOD_ALT), Break},
+    Binding{Key::character(KEY_CTRL_C, ALT_MODIFIER), Break},
     Binding{character(KEY_LINE_FEED), LeaveInsertMode},  // Ctrl-J
     // Keys that beep.
     Binding{named(KeyName::Up), Beep},
     Binding{named(KeyName::Down), Beep},
     Binding{named(KeyName::PageUp), Beep},
     Binding{named(KeyName::PageDown), Beep},
-    Binding{named(KeyName::Home, MOD_CTRL), Beep},
-    Binding{named(KeyName::PageUp, MOD_CTRL), Beep},
-    Binding{named(KeyName::PageDown, MOD_CTRL), Beep},
+    Binding{named(KeyName::Home, CTRL_MODIFIER), Beep},
+    Binding{named(KeyName::PageUp, CTRL_MODIFIER), Beep},
+    Binding{named(KeyName::PageDown, CTRL_MODIFIER), Beep},
     Binding{named(KeyName::BackTab), Beep},
     Binding{character(KEY_CTRL_2), Beep},
     Binding{character(ctrl('G')), Beep},
@@ -91,10 +91,10 @@ bool isFunctionKey(KeyName name) {
 // character without a glyph on this screen included.
 EditAction defaultAction(const Key& key) {
     if (key.isCharacter()) {
-        if (!key.has(MOD_ALT)) return TypeCharacter;
+        if (!key.has(ALT_MODIFIER)) return TypeCharacter;
         return isAltBeepKey(key.code) ? Beep : Ignore;
     }
-    if (isFunctionKey(key.name)) return key.modifiers == MOD_NONE ? Ignore : Beep;
+    if (isFunctionKey(key.name)) return key.modifiers == NO_MODIFIERS ? Ignore : Beep;
     return Ignore;
 }
 
@@ -103,7 +103,8 @@ EditAction defaultAction(const Key& key) {
 // A character key is the same key whatever Shift or Ctrl came with it (the keypad's keys carry
 // them); only Alt makes it another.
 EditAction editActionFor(const Key& key) {
-    const Key unshifted = key.isCharacter() && !key.has(MOD_ALT) ? Key::character(key.code) : key;
+    const Key unshifted =
+        key.isCharacter() && !key.has(ALT_MODIFIER) ? Key::character(key.code) : key;
     for (const Binding& binding : BINDINGS) {
         if (binding.key == unshifted) return binding.action;
     }

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "io/Sleeper.h"
 #include "keys/KeySource.h"
 #include "reply/ReplyEcho.h"
 #include "screen/ConsoleWriter.h"
-#include "screen/Sleeper.h"
 
 namespace davururi {
 

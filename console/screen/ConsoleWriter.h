@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "io/RedirectedOutput.h"
 #include "numbers/NumericPicture.h"
 #include "screen/FunctionKeyLine.h"
-#include "screen/RedirectedOutput.h"
 #include "screen/Screen.h"
 
 namespace davururi {

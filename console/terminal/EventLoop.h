@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "screen/Sleeper.h"
+#include "io/Sleeper.h"
 #include "terminal/TerminalEvent.h"
 
 namespace davururi {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "keys/ByteSource.h"
-#include "screen/ByteSink.h"
+#include "io/ByteSink.h"
+#include "io/ByteSource.h"
 #include "terminal/EventLoop.h"
 
 namespace davururi {

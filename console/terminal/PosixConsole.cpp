@@ -6,8 +6,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "keys/KeyboardKeys.h"
 #include "render/GlyphSink.h"
-#include "render/KeyDriver.h"
 #include "terminal/LocaleCharacterSet.h"
 #include "terminal/TerminalKeyboard.h"
 #include "terminal/Terminfo.h"
@@ -90,9 +90,10 @@ PosixConsole::PosixConsole(bool lineModeAsked)
     switch (choice.input) {
         case ReplyInput::Keyboard: {
             keyboard_ = std::make_unique<TerminalKeyboard>(STDIN_FILENO, *loop_);
-            auto keyDriver = std::make_unique<KeyDriver>(*keyboard_, *loop_, characterSet.keyboard);
-            keyDriver_ = keyDriver.get();
-            keys_ = std::move(keyDriver);
+            auto keyboardKeys =
+                std::make_unique<KeyboardKeys>(*keyboard_, *loop_, characterSet.keyboard);
+            keyboardKeys_ = keyboardKeys.get();
+            keys_ = std::move(keyboardKeys);
             break;
         }
         case ReplyInput::TerminalLines:
@@ -131,7 +132,7 @@ void PosixConsole::onEvent(TerminalEvent event) {
     if (event == TerminalEvent::Continued) {
         terminal_->resumeRawMode();
         // The stop gave the terminal's input to the shell; keys decoded before it go as well.
-        if (keyDriver_ != nullptr) keyDriver_->dropDecoded();
+        if (keyboardKeys_ != nullptr) keyboardKeys_->dropDecoded();
     }
     renderer_->redraw(terminal_->size());
 }

@@ -3,10 +3,10 @@
 #include <memory>
 #include <optional>
 
+#include "keys/KeyboardBytes.h"
+#include "keys/KeyboardKeys.h"
 #include "keys/RedirectedInput.h"
 #include "render/GlyphSink.h"
-#include "render/KeyDriver.h"
-#include "render/KeyboardBytes.h"
 #include "render/TerminalRenderer.h"
 #include "reply/ReplyReader.h"
 #include "screen/ConsoleWriter.h"
@@ -33,7 +33,7 @@ class PosixConsole {
     ReplyReader& reader() { return *reader_; }
     // Pauses read the keyboard meanwhile, when it is the console.
     Sleeper& sleeper() {
-        return keyDriver_ != nullptr ? static_cast<Sleeper&>(*keyDriver_) : *loop_;
+        return keyboardKeys_ != nullptr ? static_cast<Sleeper&>(*keyboardKeys_) : *loop_;
     }
     // Why writing to a redirected standard output failed (an errno), 0 when it did not; a
     // closed pipe is no failure.
@@ -63,7 +63,7 @@ class PosixConsole {
     std::unique_ptr<ByteSource> inputBytes_;
     FileDescriptorBytes* lines_ = nullptr;  // the input, in line mode at a terminal
     std::unique_ptr<KeySource> keys_;
-    KeyDriver* keyDriver_ = nullptr;  // keys_, when they come from the keyboard
+    KeyboardKeys* keyboardKeys_ = nullptr;  // keys_, when they come from the keyboard
     std::unique_ptr<ReplyReader> reader_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/KeyboardBytes.h"
+#include "keys/KeyboardBytes.h"
 #include "terminal/EventLoop.h"
 
 namespace davururi {

@@ -9,11 +9,11 @@
 
 #include "TmuxSession.h"
 #include "calculator/RunDriver.h"
+#include "io/Sleeper.h"
 #include "keys/Cp437.h"
 #include "reply/ReplyReader.h"
 #include "screen/ConsoleWriter.h"
 #include "screen/Screen.h"
-#include "screen/Sleeper.h"
 #include "support/RandomEdits.h"
 #include "support/Utf8.h"
 

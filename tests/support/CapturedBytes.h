@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "screen/RedirectedOutput.h"
+#include "io/RedirectedOutput.h"
 
 namespace davururi::testing {
 

@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "io/Sleeper.h"
 #include "keys/Key.h"
 #include "reply/ReplyReader.h"
 #include "screen/ConsoleWriter.h"
 #include "screen/Screen.h"
 #include "screen/ScreenObserver.h"
-#include "screen/Sleeper.h"
 #include "support/KeyScript.h"
 
 namespace davururi::testing {

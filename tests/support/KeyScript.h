@@ -44,9 +44,9 @@ inline constexpr Key INS = Key::named(KeyName::Insert);
 inline constexpr Key DEL = Key::named(KeyName::Delete);
 inline constexpr Key UP = Key::named(KeyName::Up);
 inline constexpr Key F1 = Key::named(KeyName::F1);
-inline constexpr Key CTRL_LEFT = Key::named(KeyName::Left, MOD_CTRL);
-inline constexpr Key CTRL_RIGHT = Key::named(KeyName::Right, MOD_CTRL);
-inline constexpr Key CTRL_END = Key::named(KeyName::End, MOD_CTRL);
+inline constexpr Key CTRL_LEFT = Key::named(KeyName::Left, CTRL_MODIFIER);
+inline constexpr Key CTRL_RIGHT = Key::named(KeyName::Right, CTRL_MODIFIER);
+inline constexpr Key CTRL_END = Key::named(KeyName::End, CTRL_MODIFIER);
 
 inline std::vector<Key> typed(std::string_view text) {
     std::vector<Key> keys;

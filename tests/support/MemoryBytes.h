@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "keys/ByteSource.h"
+#include "io/ByteSource.h"
 
 namespace davururi {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/ByteSink.h"
+#include "io/ByteSink.h"
 
 namespace davururi {
 

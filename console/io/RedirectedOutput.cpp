@@ -1,4 +1,4 @@
-#include "screen/RedirectedOutput.h"
+#include "io/RedirectedOutput.h"
 
 namespace davururi {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "screen/ByteSink.h"
-#include "web/Bindings.h"
+#include "browser/Bindings.h"
+#include "io/ByteSink.h"
 
 namespace davururi {
 

@@ -1,8 +1,8 @@
-#include "web/NodeConsole.h"
+#include "browser/NodeConsole.h"
 
 #include <unistd.h>
 
-#include "web/Bindings.h"
+#include "browser/Bindings.h"
 
 namespace davururi {
 

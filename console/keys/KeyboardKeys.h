@@ -4,21 +4,21 @@
 #include <cstddef>
 #include <optional>
 
+#include "io/Sleeper.h"
 #include "keys/KeyDecoder.h"
 #include "keys/KeySource.h"
-#include "render/KeyboardBytes.h"
-#include "screen/Sleeper.h"
+#include "keys/KeyboardBytes.h"
 
 namespace davururi {
 
 // The keys of a keyboard, decoded from its bytes as they arrive, during pauses too: a lone Esc
 // is told from the start of a sequence by the time without a further byte, so keys typed at a
 // person's pace during a pause mean what they mean while a reply is edited.
-class KeyDriver final : public KeySource, public Sleeper {
+class KeyboardKeys final : public KeySource, public Sleeper {
   public:
     // `idle` lets the rest of a pause pass once as many keys are decoded as are kept.
     // `encoding` is the terminal's character set.
-    KeyDriver(KeyboardBytes& bytes, Sleeper& idle, KeyboardEncoding encoding = {})
+    KeyboardKeys(KeyboardBytes& bytes, Sleeper& idle, KeyboardEncoding encoding = {})
         : bytes_(bytes), idle_(idle), decoder_(encoding) {}
 
     std::optional<Key> readKey() override;

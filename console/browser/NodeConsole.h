@@ -1,11 +1,11 @@
 #pragma once
 
+#include "browser/StandardStreams.h"
+#include "io/RedirectedOutput.h"
 #include "keys/RedirectedInput.h"
 #include "reply/ReplyReader.h"
 #include "screen/ConsoleWriter.h"
-#include "screen/RedirectedOutput.h"
 #include "screen/Screen.h"
-#include "web/StandardStreams.h"
 
 namespace davururi {
 

@@ -1,10 +1,10 @@
-#include "web/StandardStreams.h"
+#include "browser/StandardStreams.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "web/Bindings.h"
+#include "browser/Bindings.h"
 
 namespace davururi {
 

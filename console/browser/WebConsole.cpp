@@ -1,4 +1,4 @@
-#include "web/WebConsole.h"
+#include "browser/WebConsole.h"
 
 namespace davururi {
 

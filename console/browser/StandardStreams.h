@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "keys/ByteSource.h"
-#include "screen/ByteSink.h"
-#include "screen/Sleeper.h"
+#include "io/ByteSink.h"
+#include "io/ByteSource.h"
+#include "io/Sleeper.h"
 
 namespace davururi {
 

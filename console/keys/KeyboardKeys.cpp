@@ -1,4 +1,4 @@
-#include "render/KeyDriver.h"
+#include "keys/KeyboardKeys.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ constexpr std::size_t MAX_QUEUED_KEYS = 1024;
 constexpr std::size_t READ_SIZE = 256;
 }  // namespace
 
-void KeyDriver::readBytes(std::size_t capacity) {
+void KeyboardKeys::readBytes(std::size_t capacity) {
     unsigned char bytes[READ_SIZE];
     const std::size_t count = bytes_.read(bytes, std::min(capacity, sizeof bytes));
     if (count == 0) {
@@ -28,7 +28,7 @@ void KeyDriver::readBytes(std::size_t capacity) {
     for (std::size_t i = 0; i < count; ++i) decoder_.feed(bytes[i]);
 }
 
-void KeyDriver::awaitBytes(std::optional<TimePoint> deadline, std::size_t capacity) {
+void KeyboardKeys::awaitBytes(std::optional<TimePoint> deadline, std::size_t capacity) {
     std::optional<TimePoint> until = deadline;
     const bool pending = decoder_.midSequence();
     const TimePoint expiry = lastArrival_ + ESCAPE_TIMEOUT;
@@ -45,7 +45,7 @@ void KeyDriver::awaitBytes(std::optional<TimePoint> deadline, std::size_t capaci
     }
 }
 
-std::optional<Key> KeyDriver::readKey() {
+std::optional<Key> KeyboardKeys::readKey() {
     while (!decoder_.hasKey()) {
         if (ended_) return std::nullopt;
         awaitBytes(std::nullopt, READ_SIZE);
@@ -53,18 +53,18 @@ std::optional<Key> KeyDriver::readKey() {
     return decoder_.takeKey();
 }
 
-bool KeyDriver::keyWaiting() {
+bool KeyboardKeys::keyWaiting() {
     if (decoder_.hasKey()) return true;
     if (!ended_ && bytes_.readable()) readBytes(READ_SIZE);
     return decoder_.hasKey() || decoder_.midSequence();
 }
 
-void KeyDriver::discardWaiting() {
+void KeyboardKeys::discardWaiting() {
     bytes_.discard();
     decoder_.clear();
 }
 
-void KeyDriver::sleepFor(std::chrono::microseconds duration) {
+void KeyboardKeys::sleepFor(std::chrono::microseconds duration) {
     // A pause of no length still serves what arrived meanwhile, such as a resize.
     if (duration <= std::chrono::microseconds::zero()) {
         idle_.sleepFor(duration);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "render/KeyDriver.h"
+#include "keys/KeyboardKeys.h"
 
 namespace davururi {
 namespace {
@@ -85,7 +85,7 @@ struct ClockSleeper final : Sleeper {
 struct Driven {
     TimedBytes bytes;
     ClockSleeper idle;
-    KeyDriver driver{bytes, idle};
+    KeyboardKeys driver{bytes, idle};
 
     explicit Driven(std::vector<TimedBytes::Arrival> arrivals) : bytes(std::move(arrivals)) {
         idle.bytes = &bytes;
@@ -101,7 +101,7 @@ struct Driven {
 
 constexpr Key ESC = Key::character(KEY_ESCAPE);
 constexpr Key ENTER = Key::character(KEY_ENTER);
-Key ch(char c, std::uint8_t modifiers = MOD_NONE) {
+Key ch(char c, std::uint8_t modifiers = NO_MODIFIERS) {
     return Key::character(static_cast<std::uint8_t>(c), modifiers);
 }
 
@@ -123,21 +123,21 @@ const std::vector<TimingCase> TIMING_CASES = {
      {Key::named(KeyName::Left)}},
     {"Esc and 5 within the time-out",
      {{milliseconds(0), "\033"}, {milliseconds(30), "5"}},
-     {ch('5', MOD_ALT)}},
+     {ch('5', ALT_MODIFIER)}},
     {"Esc and Enter within the time-out",
      {{milliseconds(0), "x\033"}, {milliseconds(20), "\r"}},
-     {ch('x'), Key::character(KEY_ENTER, MOD_ALT)}},
+     {ch('x'), Key::character(KEY_ENTER, ALT_MODIFIER)}},
     {"Esc and Enter apart", {{milliseconds(0), "\033"}, {milliseconds(200), "\r"}}, {ESC, ENTER}},
     {"Esc and Tab within the time-out",
      {{milliseconds(0), "\033"}, {milliseconds(10), "\t"}},
      {Key::named(KeyName::BackTab)}},
     {"two Esc apart, then Alt-x",
      {{milliseconds(0), "\033"}, {milliseconds(200), "\033"}, {milliseconds(210), "x"}},
-     {ESC, ch('x', MOD_ALT)}},
+     {ESC, ch('x', ALT_MODIFIER)}},
 };
 
 // The same keys whether they are typed during a pause or while the reply is read.
-TEST(KeyDriver, TimeBetweenBytesDecidesTheKeys) {
+TEST(KeyboardKeys, TimeBetweenBytesDecidesTheKeys) {
     for (const bool duringPause : {true, false}) {
         for (const TimingCase& entry : TIMING_CASES) {
             SCOPED_TRACE(std::string(entry.name) + (duringPause ? ", during a pause" : ""));
@@ -148,7 +148,7 @@ TEST(KeyDriver, TimeBetweenBytesDecidesTheKeys) {
     }
 }
 
-TEST(KeyDriver, PauseEndsOnTimeWithoutKeys) {
+TEST(KeyboardKeys, PauseEndsOnTimeWithoutKeys) {
     Driven driven({{milliseconds(5000), "a"}});
     const auto before = driven.bytes.now();
     driven.driver.sleepFor(std::chrono::seconds(2));
@@ -159,7 +159,7 @@ TEST(KeyDriver, PauseEndsOnTimeWithoutKeys) {
 
 // A paste during a pause is decoded only up to the bound; the rest stays unread, and every
 // key still comes, in order.
-TEST(KeyDriver, KeysDecodedDuringAPauseAreBounded) {
+TEST(KeyboardKeys, KeysDecodedDuringAPauseAreBounded) {
     const std::string paste(100'000, 'p');
     Driven driven({{milliseconds(10), paste}});
     driven.driver.sleepFor(std::chrono::seconds(1));
@@ -167,7 +167,7 @@ TEST(KeyDriver, KeysDecodedDuringAPauseAreBounded) {
     EXPECT_EQ(driven.readAll().size(), paste.size());
 }
 
-TEST(KeyDriver, DroppedDecodedKeysAreGone) {
+TEST(KeyboardKeys, DroppedDecodedKeysAreGone) {
     Driven driven({{milliseconds(10), "12"}, {milliseconds(2000), "3"}});
     driven.driver.sleepFor(std::chrono::seconds(1));
     EXPECT_TRUE(driven.driver.keyWaiting());

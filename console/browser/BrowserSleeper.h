@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen/Sleeper.h"
+#include "io/Sleeper.h"
 
 namespace davururi {
 

@@ -1,4 +1,4 @@
-#include "web/BrowserSleeper.h"
+#include "browser/BrowserSleeper.h"
 
 #include <emscripten.h>
 

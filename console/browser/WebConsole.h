@@ -1,13 +1,13 @@
 #pragma once
 
-#include "render/KeyDriver.h"
+#include "browser/BrowserSleeper.h"
+#include "browser/WidgetKeyboard.h"
+#include "browser/WidgetSink.h"
+#include "keys/KeyboardKeys.h"
 #include "render/TerminalRenderer.h"
 #include "reply/ReplyReader.h"
 #include "screen/ConsoleWriter.h"
 #include "screen/Screen.h"
-#include "web/BrowserSleeper.h"
-#include "web/WidgetKeyboard.h"
-#include "web/WidgetSink.h"
 
 namespace davururi {
 
@@ -32,7 +32,7 @@ class WebConsole {
     ConsoleWriter writer_;
     BrowserSleeper sleeper_;
     WidgetKeyboard keyboard_;
-    KeyDriver keys_;
+    KeyboardKeys keys_;
     ReplyReader reader_;
 };
 

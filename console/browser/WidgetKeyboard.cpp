@@ -1,8 +1,8 @@
-#include "web/WidgetKeyboard.h"
+#include "browser/WidgetKeyboard.h"
 
 #include <climits>
 
-#include "web/Bindings.h"
+#include "browser/Bindings.h"
 
 namespace davururi {
 
