@@ -2,34 +2,26 @@
 // pipes, byte for byte. With a terminal on either side it refuses to run, as it could neither
 // draw a screen nor read keys there.
 #include <cstdio>
-#include <cstring>
 
-#include "Options.h"
-#include "RunOn.h"
-#include "browser/NodeConsole.h"
+#include "app/Options.h"
+#include "app/Program.h"
+#include "browser/NodePlatform.h"
 
 namespace {
 // As for a command line that is not understood: the run was asked for where it cannot run.
 constexpr int NOT_REDIRECTED_STATUS = 2;
-// A failed write to standard output, reported at the end as the native program does.
-constexpr int WRITE_FAILED_STATUS = 1;
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const davururi::CommandLine command = davururi::readCommandLine(argc, argv);
     if (command.exitStatus) return *command.exitStatus;
-    if (!davururi::NodeConsole::redirected()) {
+    if (!davururi::NodePlatform::redirected()) {
         std::fputs(
             "davururi: this build is for redirected use: give it a file or a pipe as standard "
             "input and as standard output\n",
             stderr);
         return NOT_REDIRECTED_STATUS;
     }
-    davururi::NodeConsole console;
-    davururi::runOn(console, command.options);
-    if (console.outputError() != 0) {
-        std::fprintf(stderr, "davururi: write error: %s\n", std::strerror(console.outputError()));
-        return WRITE_FAILED_STATUS;
-    }
-    return 0;
+    davururi::NodePlatform platform;
+    return davururi::exitStatusAfter(davururi::runProgram(platform, command.options));
 }

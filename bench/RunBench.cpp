@@ -152,7 +152,7 @@ class RedirectedRun {
     MemoryBytes input_;
     RedirectedInput keys_{input_};
     NoSleep readerSleeper_;  // waits only after a break, which the script never gives
-    ReplyReader reader_{writer_, keys_, readerSleeper_, ReplyReaderSetup{}};
+    ReplyReader reader_{writer_, keys_, readerSleeper_, ConsoleSides{}};
 };
 
 // The same run as the program makes it with `davururi < replies > /dev/null`: the replies read
@@ -186,7 +186,7 @@ class RedirectedRunThroughDescriptors {
     FileDescriptorBytes input_{inputFd_, loop_};
     RedirectedInput keys_{input_};
     NoSleep readerSleeper_;
-    ReplyReader reader_{writer_, keys_, readerSleeper_, ReplyReaderSetup{}};
+    ReplyReader reader_{writer_, keys_, readerSleeper_, ConsoleSides{}};
 };
 
 double processorSeconds() {

@@ -234,7 +234,7 @@ void measureReply(benchmark::State& state, const std::vector<Key>& keys, ProbedK
         ProbedKeys source(keys, plan, probe);
         NoSleep sleeper;
         ReplyReader reader(console.writer, source, sleeper,
-                           ReplyReaderSetup{.echoShown = true, .breakWaitsForKey = true});
+                           ConsoleSides{ConsoleKind::ScreenAndKeyboard, true, true});
         benchmark::DoNotOptimize(reader.readAnswer());
         probe.stop();
         totals.add(probe);

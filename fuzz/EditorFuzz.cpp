@@ -131,8 +131,9 @@ struct Session {
           writer(screen, (options & OPTION_OUTPUT_REDIRECTED) != 0 ? &output : nullptr),
           keys(decodeKeys(typed, static_cast<std::uint8_t>(scene[0])), screen),
           reader(writer, keys, sleeper,
-                 davururi::ReplyReaderSetup{
-                     .echoShown = true, .breakWaitsForKey = (options & OPTION_BOTH_CONSOLE) != 0}) {
+                 (options & OPTION_BOTH_CONSOLE) != 0
+                     ? davururi::ConsoleSides{davururi::ConsoleKind::ScreenAndKeyboard, true, true}
+                     : davururi::ConsoleSides{davururi::ConsoleKind::ScreenOnly, false, true}) {
         if ((options & OPTION_FUNCTION_KEY_LINE) != 0) writer.toggleFunctionKeyLine();
         const int row = 1 + static_cast<std::uint8_t>(scene[1]) % davururi::TEXT_AREA_ROWS;
         const int column = 1 + static_cast<std::uint8_t>(scene[2]) % davururi::DEFERRED_WRAP_COLUMN;

@@ -72,7 +72,7 @@ struct RedirectedRun {
     davururi::MemoryBytes bytes;
     davururi::RedirectedInput keys{bytes};
     davururi::NoSleep sleeper;
-    davururi::ReplyReader reader{writer, keys, sleeper, davururi::ReplyReaderSetup{}};
+    davururi::ReplyReader reader{writer, keys, sleeper, davururi::ConsoleSides{}};
 };
 
 }  // namespace

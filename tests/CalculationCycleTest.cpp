@@ -94,7 +94,7 @@ TEST(CalculationCycleTest, EchoBlockTextsKeepTheirTrailingBlanks) {
     ScriptedConsole console(replies({"2", "10", "3"}));
     ConsoleWriter redirected(console.screen, &output);
     ReplyReader reader(redirected, console.keys, console.readerSleeper,
-                       ReplyReaderSetup{.echoShown = true, .breakWaitsForKey = false});
+                       ConsoleSides{ConsoleKind::ScreenOnly, false, true});
     NoSleep sleeper;
     CalculationCycle cycle(redirected, reader, sleeper);
     EXPECT_THROW(cycle.run(), RunEnded);

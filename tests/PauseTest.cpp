@@ -7,8 +7,8 @@
 
 #include "calculator/CalculationCycle.h"
 #include "calculator/FramingScreens.h"
-#include "calculator/InstantPauses.h"
 #include "calculator/Pause.h"
+#include "calculator/ZeroLengthPauses.h"
 #include "support/ConsoleHarness.h"
 
 namespace davururi {
@@ -67,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Without pauses each pause still reaches the console's sleeper once, so that what arrived
 // meanwhile is served, but for no time.
-TEST(InstantPausesTest, EveryPauseSleepsOnceForNoTime) {
+TEST(ZeroLengthPausesTest, EveryPauseSleepsOnceForNoTime) {
     testing::RecordingSleeper console;
-    InstantPauses pauses(console);
+    ZeroLengthPauses pauses(console);
     for (const float count : {TITLE_SCREEN_PAUSE, PROGRESS_LETTER_PAUSE, RESULT_LINE_PAUSE}) {
         pause(pauses, count);
     }

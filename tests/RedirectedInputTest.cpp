@@ -46,8 +46,7 @@ std::string readReplies(std::string input, int numbers, std::vector<float>& valu
     MemoryBytes source(std::move(input));
     RedirectedInput keys(source);
     NoSleep sleeper;
-    ReplyReader reader(writer, keys, sleeper,
-                       ReplyReaderSetup{.echoShown = false, .breakWaitsForKey = false});
+    ReplyReader reader(writer, keys, sleeper, ConsoleSides{});
     try {
         for (int i = 0; i < numbers; ++i) values.push_back(reader.readNumber());
     } catch (const RunEnded&) {

@@ -40,7 +40,8 @@ struct ReaderFixture : ::testing::Test {
         keys = std::make_unique<KeyScript>(std::move(script), typeAhead);
         reader = std::make_unique<ReplyReader>(
             *writer, *keys, sleeper,
-            ReplyReaderSetup{.echoShown = true, .breakWaitsForKey = breakWaitsForKey});
+            breakWaitsForKey ? ConsoleSides{ConsoleKind::ScreenAndKeyboard, true, true}
+                             : ConsoleSides{ConsoleKind::ScreenOnly, false, true});
     }
     std::string row(int r) const {
         std::string text = screen.rowText(r);
@@ -160,7 +161,7 @@ TEST_F(ReaderFixture, LastCharacterOfABurstIsPlacedOnItsOwn) {
     KeyBursts burstKeys(std::move(bursts));
     ConsoleWriter plain(screen);
     ReplyReader burstReader(plain, burstKeys, sleeper,
-                            ReplyReaderSetup{.echoShown = true, .breakWaitsForKey = true});
+                            ConsoleSides{ConsoleKind::ScreenAndKeyboard, true, true});
     EXPECT_EQ(burstReader.readAnswer(), std::string(252, 'a') + "WXY");
     EXPECT_EQ(display.bells, 1);
 }
@@ -189,7 +190,7 @@ TEST_F(ReaderFixture, CursorShowsTheModeWhileAKeyIsAwaited) {
     spy.screen = &screen;
     ConsoleWriter plain(screen);
     ReplyReader spyReader(plain, spy, sleeper,
-                          ReplyReaderSetup{.echoShown = true, .breakWaitsForKey = true});
+                          ConsoleSides{ConsoleKind::ScreenAndKeyboard, true, true});
     spyReader.readAnswer();
     EXPECT_EQ(spy.shapes, (std::vector{CursorShape::Underline, CursorShape::LowerHalfBlock,
                                        CursorShape::LowerHalfBlock}));

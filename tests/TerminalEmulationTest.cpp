@@ -160,7 +160,7 @@ class EmulatedRun final : public KeySource {
     ConsoleWriter writer_{screen_};
     NoSleep sleeper_;
     ReplyReader reader_{writer_, *this, sleeper_,
-                        ReplyReaderSetup{.echoShown = true, .breakWaitsForKey = true}};
+                        ConsoleSides{ConsoleKind::ScreenAndKeyboard, true, true}};
     testing::RandomEdits edits_;
     testing::EditStep step_;
     std::size_t next_ = 0;

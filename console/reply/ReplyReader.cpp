@@ -29,8 +29,8 @@ constexpr std::size_t WAITING_GROUP_SIZE = 16;
 }  // namespace
 
 ReplyReader::ReplyReader(ConsoleWriter& writer, KeySource& keys, Sleeper& sleeper,
-                         ReplyReaderSetup setup)
-    : writer_(writer), keys_(keys), sleeper_(sleeper), setup_(setup) {}
+                         ConsoleSides sides)
+    : writer_(writer), keys_(keys), sleeper_(sleeper), sides_(sides) {}
 
 template <typename Convert>
 auto ReplyReader::readConverted(Convert convert) {
@@ -54,7 +54,7 @@ std::string ReplyReader::readAnswer() {
 std::string ReplyReader::readLine() {
     writer_.writeChars(PROMPT);
     ReplyEditor editor;
-    ReplyEcho echo(setup_.echoShown ? &writer_ : nullptr);
+    ReplyEcho echo(sides_.screenShown() ? &writer_ : nullptr);
     std::size_t shownLength = 0;
     std::string group;
 
@@ -122,7 +122,7 @@ std::string ReplyReader::readLine() {
 // line end goes to the screen.
 void ReplyReader::acceptLine(const std::string& line, ReplyEcho& echo) {
     echo.moveToEnd(line);
-    if (setup_.terminalEchoesReplies) {
+    if (sides_.terminalEchoesReplies()) {
         writer_.lineEndedByTerminal();
     } else if (writer_.outputRedirected()) {
         writer_.writeChars(line);
@@ -135,11 +135,11 @@ void ReplyReader::breakRun(const std::string& line, ReplyEcho& echo) {
     keys_.discardWaiting();
     echo.moveToEnd(line);
     // A redirected standard output has not seen the reply yet; "*Break*" follows it there too.
-    if (writer_.outputRedirected() && !setup_.terminalEchoesReplies) writer_.writeChars(line);
+    if (writer_.outputRedirected() && !sides_.terminalEchoesReplies()) writer_.writeChars(line);
     writer_.writeChars(BREAK_MESSAGE);
     // The shell's prompt then starts a line of its own.
-    if (setup_.terminalEchoesReplies) writer_.endLine();
-    if (setup_.breakWaitsForKey) {
+    if (sides_.terminalEchoesReplies()) writer_.endLine();
+    if (sides_.breakWaitsForKey()) {
         writer_.endLine();
         writer_.writeChars(RETURN_MESSAGE);
         sleeper_.sleepFor(BREAK_DELAY);

@@ -5,29 +5,18 @@
 #include "io/Sleeper.h"
 #include "keys/KeySource.h"
 #include "reply/ReplyEcho.h"
+#include "screen/ConsoleSides.h"
 #include "screen/ConsoleWriter.h"
 
 namespace davururi {
-
-// Where the reader's input and output are: decided once at start.
-struct ReplyReaderSetup {
-    // The editing is echoed on the console screen; not when neither standard input nor
-    // standard output is the console.
-    bool echoShown = false;
-    // After "*Break*", "Hit any key to return to system" and a key; when both standard input
-    // and standard output are the console.
-    bool breakWaitsForKey = false;
-    // Line mode at a terminal: the terminal edits and echoes each reply and its line end
-    // itself, so the reader writes no reply byte, and a break ends its own line.
-    bool terminalEchoesReplies = false;
-};
 
 // Asks for one reply after a question line: writes the "? " prompt, lets the user edit the
 // line, converts it, and asks again after "Redo from start" until it converts. Ends the run
 // (throws RunEnded) on a break or at the end of a redirected standard input.
 class ReplyReader {
   public:
-    ReplyReader(ConsoleWriter& writer, KeySource& keys, Sleeper& sleeper, ReplyReaderSetup setup);
+    // `sides` decides the echo, the break's wait for a key and who shows a reply in line mode.
+    ReplyReader(ConsoleWriter& writer, KeySource& keys, Sleeper& sleeper, ConsoleSides sides);
 
     float readNumber();
     std::string readAnswer();
@@ -43,7 +32,7 @@ class ReplyReader {
     ConsoleWriter& writer_;
     KeySource& keys_;
     Sleeper& sleeper_;
-    ReplyReaderSetup setup_;
+    ConsoleSides sides_;
 };
 
 }  // namespace davururi

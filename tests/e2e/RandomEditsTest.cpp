@@ -62,7 +62,7 @@ Expected modelAfter(const std::vector<Key>& keys, std::size_t lastStepStart, Tmu
     StepKeys source(keys, lastStepStart);
     NoSleep sleeper;
     ReplyReader reader(writer, source, sleeper,
-                       ReplyReaderSetup{.echoShown = true, .breakWaitsForKey = true});
+                       ConsoleSides{ConsoleKind::ScreenAndKeyboard, true, true});
     try {
         RunDriver(writer, reader, sleeper).run();
     } catch (const KeysUsedUp&) {

@@ -12,8 +12,9 @@
 #include <cstdint>
 #include <string>
 
+#include "app/Program.h"
 #include "reply/RunEnded.h"
-#include "terminal/PosixConsole.h"
+#include "terminal/PosixPlatform.h"
 
 namespace {
 
@@ -44,10 +45,11 @@ void drawPicture(davururi::ConsoleWriter& writer) {
 }  // namespace
 
 int main() {
-    davururi::PosixConsole console;
+    davururi::PosixPlatform platform(false);
+    davururi::Program program(platform, davururi::Options{});
     try {
-        drawPicture(console.writer());
-        console.reader().readAnswer();
+        drawPicture(program.writer());
+        program.reader().readAnswer();
     } catch (const davururi::RunEnded&) {
         // A break or the end of input ends the wait as it ends a run.
     }

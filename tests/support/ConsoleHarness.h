@@ -60,7 +60,7 @@ struct ScriptedConsole {
     KeyScript keys;
     NoSleep readerSleeper;
     ReplyReader reader{writer, keys, readerSleeper,
-                       ReplyReaderSetup{.echoShown = true, .breakWaitsForKey = true}};
+                       ConsoleSides{ConsoleKind::ScreenAndKeyboard, true, true}};
 };
 
 // The text area as lines: each row without its trailing blanks, the empty rows at the bottom

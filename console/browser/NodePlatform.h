@@ -1,0 +1,44 @@
+#pragma once
+
+#include "browser/StandardStreams.h"
+#include "platform/Platform.h"
+
+namespace davururi {
+
+// Node, which is for redirected use only: replies from standard input, the screen's text to
+// standard output, both as raw bytes. Node has no screen to draw on, so a terminal on either
+// side is refused (see redirected) before anything is read or written.
+class NodePlatform final : public Platform {
+  public:
+    // Whether standard input and standard output are both redirected, asked of Node.
+    static bool redirected();
+
+    NodePlatform();
+    NodePlatform(const NodePlatform&) = delete;
+    NodePlatform& operator=(const NodePlatform&) = delete;
+
+    const ConsoleChoice& choice() const override { return choice_; }
+    ByteSink* screenBytes() override { return nullptr; }
+    TerminalSize screenSize() const override { return {}; }
+    bool screenIsLinuxConsole() const override { return false; }
+    GlyphEncoding glyphs() const override { return {}; }
+    void watchExitRow(const std::atomic<int>&) override {}
+    KeyboardBytes* keyboard() override { return nullptr; }
+    KeyboardEncoding keyboardEncoding() const override { return {}; }
+    ByteSource* inputBytes() override { return &inputBytes_; }
+    ByteSink* outputBytes() override { return &outputSink_; }
+    // The first failed write to standard output but a closed pipe's (errno), or 0.
+    int outputError() const override { return outputSink_.error(); }
+    Sleeper& idle() override { return sleeper_; }
+    // Nothing is watched: no terminal, no signals.
+    void serveEvents(ConsoleEvents&) override {}
+    void giveConsoleBack() override {}
+
+  private:
+    ConsoleChoice choice_;
+    StandardInputBytes inputBytes_;
+    StandardOutputSink outputSink_;
+    BlockingSleeper sleeper_;
+};
+
+}  // namespace davururi

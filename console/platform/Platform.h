@@ -1,0 +1,80 @@
+#pragma once
+
+#include <atomic>
+
+#include "io/ByteSink.h"
+#include "io/ByteSource.h"
+#include "io/Sleeper.h"
+#include "keys/KeyboardBytes.h"
+#include "keys/KeyboardEncoding.h"
+#include "platform/ConsoleChoice.h"
+#include "render/GlyphEncoding.h"
+#include "render/TerminalSize.h"
+
+namespace davururi {
+
+// What happens to the console while the program waits, served by the program that app/ puts
+// together on a platform.
+class ConsoleEvents {
+  public:
+    virtual ~ConsoleEvents() = default;
+    // The console changed size (Platform::screenSize has the new one), or someone else may
+    // have drawn on it: everything is drawn again.
+    virtual void redraw() = 0;
+    // The program goes on after a stop from outside; the platform has taken the console back.
+    // The keys decoded before the stop go, as the console's own input did; then a redraw.
+    virtual void continued() = 0;
+};
+
+// The parts one platform provides (a POSIX terminal, the page's widget, Node's streams, the
+// Windows console), from which app/ puts the program together the same way everywhere.
+//
+// A platform finds its facts and makes its choice with chooseConsole when it is made, and
+// takes the console as that choice says: raw mode for a keyboard, the screen's modes, the
+// console's interrupt key in line mode. It gives the console back as it was found on every
+// way out: at the end (giveConsoleBack, and its destructor), and on those it watches for
+// itself (a fatal signal, a hang-up, a crash).
+class Platform {
+  public:
+    // Gives the console back if that has not been done.
+    virtual ~Platform() = default;
+
+    virtual const ConsoleChoice& choice() const = 0;
+
+    // The parts a platform may lack are pointers, none where it has no such part; the program
+    // asks only for those its choice uses.
+
+    // The console the screen is drawn on, when the choice has a screen.
+    virtual ByteSink* screenBytes() = 0;
+    virtual TerminalSize screenSize() const = 0;
+    // The Linux console takes its own cursor-shape sequence.
+    virtual bool screenIsLinuxConsole() const = 0;
+    // The console's character set, for the screen's glyphs and for the text of line mode.
+    virtual GlyphEncoding glyphs() const = 0;
+    // The row where the console's cursor goes when the run is cut short, kept up to date by
+    // the renderer, for a way out that cannot ask it (a signal handler).
+    virtual void watchExitRow(const std::atomic<int>& row) = 0;
+
+    // The keyboard's bytes, when the replies come from the keyboard (ReplyInput::Keyboard).
+    virtual KeyboardBytes* keyboard() = 0;
+    virtual KeyboardEncoding keyboardEncoding() const = 0;
+    // Standard input's bytes otherwise: redirected, or the console's lines in line mode.
+    virtual ByteSource* inputBytes() = 0;
+
+    // Standard output's bytes, when the text goes there as bytes (ConsoleSides::textAsBytes).
+    virtual ByteSink* outputBytes() = 0;
+    // Why writing standard output failed (an errno), 0 when it did not; a closed pipe is no
+    // failure.
+    virtual int outputError() const = 0;
+
+    // Lets time pass, serving the console's events meanwhile.
+    virtual Sleeper& idle() = 0;
+    // Where the console's events go from now on; they wait until this is called.
+    virtual void serveEvents(ConsoleEvents& events) = 0;
+    // Gives the console back as it was found, the cursor below the last row written; once
+    // given back, nothing more is drawn, and a second call does nothing. The program calls it
+    // before its screen is gone, whichever way its run ended.
+    virtual void giveConsoleBack() = 0;
+};
+
+}  // namespace davururi

@@ -1,0 +1,109 @@
+#include "terminal/PosixPlatform.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "terminal/Terminfo.h"
+
+namespace davururi {
+
+namespace {
+
+// The terminal's type asks for line mode (TERM=dumb, or an entry without cursor addressing).
+bool terminalTypeWantsLines() {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr) return wantsLineMode(std::nullopt, std::nullopt);
+    return wantsLineMode(term, terminfoHasCursorAddressing(term));
+}
+
+}  // namespace
+
+// A closed standard descriptor would be taken by the next open (/dev/tty), mixing the screen
+// into what should be standard output: each is opened on /dev/null first.
+PosixPlatform::StandardDescriptors::StandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1) ::open("/dev/null", O_RDWR);
+    }
+    // Output to a pipe whose reader has gone is lost, and the run goes on.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+PosixPlatform::OwnTerminal::~OwnTerminal() {
+    if (fd >= 0) ::close(fd);
+}
+
+PosixPlatform::PosixPlatform(bool lineModeAsked)
+    : characterSet_(characterSetOfLocale()),
+      choice_(chooseFor(lineModeAsked)),
+      terminal_(takeTerminal()),
+      screenSink_(screenFd()),
+      outputSink_(STDOUT_FILENO),
+      loop_(terminal_ ? terminal_->eventFd() : -1, [this](TerminalEvent event) { onEvent(event); }),
+      keyboard_(STDIN_FILENO, loop_),
+      inputBytes_(STDIN_FILENO, loop_) {}
+
+ConsoleChoice PosixPlatform::chooseFor(bool lineModeAsked) {
+    ConsoleFacts facts{.inputIsConsole = isatty(STDIN_FILENO) == 1,
+                       .outputIsConsole = isatty(STDOUT_FILENO) == 1};
+    facts.lineMode = (facts.inputIsConsole || facts.outputIsConsole) &&
+                     (lineModeAsked || terminalTypeWantsLines());
+    if (needsOwnConsole(facts)) {
+        ownTerminal_.fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        facts.ownConsoleOpened = ownTerminal_.fd >= 0;
+    }
+    return chooseConsole(facts);
+}
+
+int PosixPlatform::screenFd() const {
+    switch (choice_.screen) {
+        case ScreenTerminal::StandardOutput:
+            return STDOUT_FILENO;
+        case ScreenTerminal::OwnConsole:
+            return ownTerminal_.fd;
+        case ScreenTerminal::StandardInput:
+            return STDIN_FILENO;
+        case ScreenTerminal::None:
+            break;
+    }
+    return -1;
+}
+
+std::optional<TerminalModes> PosixPlatform::takeTerminal() {
+    if (choice_.screen != ScreenTerminal::None) {
+        // Only a terminal that is the keyboard too goes into raw mode.
+        const int keyboardFd = choice_.input() == ReplyInput::Keyboard ? STDIN_FILENO : -1;
+        return std::optional<TerminalModes>(std::in_place, screenFd(), keyboardFd);
+    }
+    if (choice_.input() == ReplyInput::TerminalLines) {
+        return std::optional<TerminalModes>(std::in_place, TerminalModes::Lines{}, STDIN_FILENO);
+    }
+    return std::nullopt;
+}
+
+void PosixPlatform::giveConsoleBack() {
+    events_ = nullptr;
+    terminal_.reset();
+}
+
+int PosixPlatform::outputError() const {
+    return choice_.sides.outputIsConsole ? 0 : outputSink_.error();
+}
+
+void PosixPlatform::onEvent(TerminalEvent event) {
+    if (event == TerminalEvent::Interrupted) {
+        inputBytes_.interrupt();
+        return;
+    }
+    if (choice_.screen == ScreenTerminal::None || events_ == nullptr) return;
+    if (event == TerminalEvent::Continued) {
+        terminal_->resumeRawMode();
+        events_->continued();
+    } else {
+        events_->redraw();
+    }
+}
+
+}  // namespace davururi

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/Platform.h"
+#include "terminal/EventLoop.h"
+#include "terminal/FileDescriptor.h"
+#include "terminal/LocaleCharacterSet.h"
+#include "terminal/TerminalKeyboard.h"
+#include "terminal/TerminalModes.h"
+
+namespace davururi {
+
+// The POSIX platform: the standard descriptors, the terminal the screen is shown on (standard
+// output, the controlling terminal when only standard output is redirected, or none), raw mode
+// for a keyboard or line mode's interrupt key, the locale's character set, and the event loop
+// through which every wait serves the signals' events.
+class PosixPlatform final : public Platform {
+  public:
+    // `lineModeAsked`: the terminal is used a line at a time whatever its type (--line).
+    explicit PosixPlatform(bool lineModeAsked);
+    PosixPlatform(const PosixPlatform&) = delete;
+    PosixPlatform& operator=(const PosixPlatform&) = delete;
+
+    const ConsoleChoice& choice() const override { return choice_; }
+    ByteSink* screenBytes() override { return &screenSink_; }
+    TerminalSize screenSize() const override { return terminal_->size(); }
+    bool screenIsLinuxConsole() const override { return terminal_->isLinuxConsole(); }
+    GlyphEncoding glyphs() const override { return characterSet_.glyphs; }
+    void watchExitRow(const std::atomic<int>& row) override { terminal_->watchExitRow(row); }
+    KeyboardBytes* keyboard() override { return &keyboard_; }
+    KeyboardEncoding keyboardEncoding() const override { return characterSet_.keyboard; }
+    ByteSource* inputBytes() override { return &inputBytes_; }
+    ByteSink* outputBytes() override { return &outputSink_; }
+    int outputError() const override;
+    Sleeper& idle() override { return loop_; }
+    void serveEvents(ConsoleEvents& events) override { events_ = &events; }
+    void giveConsoleBack() override;
+
+  private:
+    // Opens closed standard descriptors before anything else is opened or asked about.
+    struct StandardDescriptors {
+        StandardDescriptors();
+    };
+    // The controlling terminal (/dev/tty), opened only when the choice needs it.
+    struct OwnTerminal {
+        int fd = -1;
+        OwnTerminal() = default;
+        OwnTerminal(const OwnTerminal&) = delete;
+        OwnTerminal& operator=(const OwnTerminal&) = delete;
+        ~OwnTerminal();
+    };
+
+    ConsoleChoice chooseFor(bool lineModeAsked);
+    int screenFd() const;
+    std::optional<TerminalModes> takeTerminal();
+    void onEvent(TerminalEvent event);
+
+    StandardDescriptors standardDescriptors_;
+    // Only the screen and the keyboard use it: a redirected output keeps code page 437 bytes.
+    TerminalCharacterSet characterSet_;
+    OwnTerminal ownTerminal_;
+    ConsoleChoice choice_;
+    std::optional<TerminalModes> terminal_;
+    FileDescriptorSink screenSink_;
+    FileDescriptorSink outputSink_;
+    EventLoop loop_;
+    TerminalKeyboard keyboard_;
+    FileDescriptorBytes inputBytes_;  // a redirected input, or the terminal's lines
+    ConsoleEvents* events_ = nullptr;
+};
+
+}  // namespace davururi
