@@ -18,7 +18,6 @@ struct CountingDisplay final : ScreenObserver {
     void cellChanged(int, int, std::uint8_t) override {}
     void textAreaScrolled() override {}
     void textAreaCleared() override {}
-    void cursorChanged(int, int, CursorShape) override {}
     void bell() override { ++bells; }
     void flush() override { ++flushes; }
 };

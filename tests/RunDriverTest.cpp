@@ -45,7 +45,6 @@ class ClearedScreens final : public ScreenObserver {
         while (!lines.empty() && lines.back().empty()) lines.pop_back();
         screens.push_back(std::move(lines));
     }
-    void cursorChanged(int, int, CursorShape) override {}
     void bell() override {}
     void flush() override {}
 

@@ -343,9 +343,6 @@ void TerminalRenderer::textAreaCleared() {
     }
 }
 
-// Whether the cursor is shown, and where, is taken from the model at flush.
-void TerminalRenderer::cursorChanged(int, int, CursorShape) {}
-
 void TerminalRenderer::bell() {
     bellPending_ = true;
 }

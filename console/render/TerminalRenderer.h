@@ -37,7 +37,6 @@ class TerminalRenderer final : public ScreenObserver {
     void cellChanged(int row, int column, std::uint8_t code) override;
     void textAreaScrolled() override;
     void textAreaCleared() override;
-    void cursorChanged(int row, int column, CursorShape shape) override;
     void bell() override;
     void flush() override;
 

@@ -16,7 +16,6 @@ void Screen::put(int row, int column, std::uint8_t code) {
 void Screen::hideCursor() {
     if (shape_ == CursorShape::Hidden) return;
     shape_ = CursorShape::Hidden;
-    observer_.cursorChanged(cursorRow_, cursorColumn_, shape_);
 }
 
 void Screen::writeChar(std::uint8_t code) {
@@ -69,7 +68,6 @@ void Screen::placeCursor(int row, int column) {
 
 void Screen::setCursorShape(CursorShape shape) {
     shape_ = shape;
-    observer_.cursorChanged(cursorRow_, cursorColumn_, shape_);
 }
 
 void Screen::writeBottomRow(std::string_view text) {

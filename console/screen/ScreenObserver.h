@@ -12,7 +12,8 @@ enum class CursorShape : std::uint8_t {
 
 // What the screen model's changes are mirrored on: a real terminal, or nothing. The model
 // reports each change as it happens; flush() marks the end of one writer operation, when
-// everything reported so far must be visible.
+// everything reported so far must be visible. The cursor's place and shape are not reported:
+// an observer that shows them reads them from the model at flush.
 class ScreenObserver {
   public:
     virtual ~ScreenObserver() = default;
@@ -20,7 +21,6 @@ class ScreenObserver {
     // Rows 2 to 24 moved up to rows 1 to 23 and row 24 became blank; row 25 stayed.
     virtual void textAreaScrolled() = 0;
     virtual void textAreaCleared() = 0;
-    virtual void cursorChanged(int row, int column, CursorShape shape) = 0;
     virtual void bell() = 0;
     virtual void flush() = 0;
 };
@@ -31,7 +31,6 @@ class NoScreenObserver final : public ScreenObserver {
     void cellChanged(int, int, std::uint8_t) override {}
     void textAreaScrolled() override {}
     void textAreaCleared() override {}
-    void cursorChanged(int, int, CursorShape) override {}
     void bell() override {}
     void flush() override {}
 };
