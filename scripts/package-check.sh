@@ -4,7 +4,7 @@
 # changelog's version is the package's.
 set -eu
 cd "$(dirname "$0")/.."
-sh scripts/setup.sh g++ cmake ninja-build libgtest-dev libbenchmark-dev libtinfo-dev libvterm-dev pkg-config dpkg-dev file lintian devscripts
+sh scripts/setup.sh g++ cmake ninja-build libgtest-dev libbenchmark-dev libtinfo-dev libvterm-dev pkg-config dpkg-dev file lintian devscripts python3
 cmake --preset default >/dev/null
 cmake --build --preset default --target davururi changelog manual
 (cd build && rm -f davururi_*.deb && cpack -G DEB >/dev/null)
