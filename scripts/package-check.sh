@@ -13,7 +13,7 @@ echo "$deb"
 dpkg-deb --info "$deb" | sed -n 's/^ *\(Package\|Version\|Architecture\|Maintainer\|Depends\):/&/p'
 
 echo "-- lintian"
-# Info tags are shown and allowed (the README lists them); errors and warnings fail.
+# Info tags are shown and allowed (doc/design.md lists them); errors and warnings fail.
 lintian --info --display-info --fail-on error,warning "$deb"
 
 echo "-- installed files"
