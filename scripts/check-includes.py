@@ -28,6 +28,7 @@ import sys
 # The wrong includes planted on purpose, for the tests that the build and this check refuse them.
 PLANTED = os.path.join("tests", "layers")
 SOURCE_SUFFIXES = (".cpp", ".h")
+COMMAND = re.compile(r"[A-Za-z_][A-Za-z0-9_]*\s*\(")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]*)[>"]')
 
 
@@ -40,7 +41,7 @@ def cmake_commands(text):
             i = text.find("\n", i)
             i = n if i < 0 else i
             continue
-        m = re.compile(r"[A-Za-z_][A-Za-z0-9_]*\s*\(").match(text, i)
+        m = COMMAND.match(text, i)
         if not m:
             i += 1
             continue
@@ -81,7 +82,7 @@ class Tree:
     def __init__(self, root):
         self.root = os.path.abspath(root)
         self.layers = {}  # name: {"dir", "uses", "entry_points", "file"}
-        self.targets = {}  # name: {"dir", "sources", "links": [(library, public)], "file"}
+        self.targets = {}  # name: {"sources", "links": [(library, public)], "file"}
 
     def relative(self, path):
         return os.path.relpath(path, self.root)
@@ -139,7 +140,8 @@ class Tree:
                 if len(values) > 1 and values[1] == "IN":
                     items = values[3:] if values[2] == "ITEMS" else []
                     if values[2] == "LISTS":
-                        items = [v for l in values[3:] for v in variables.get(l, "").split(";") if v]
+                        named = [variables.get(list_name, "") for list_name in values[3:]]
+                        items = [v for value in named for v in value.split(";") if v]
                     values = [values[0]] + items
                 for value in values[1:]:
                     variables[values[0]] = value
@@ -154,7 +156,8 @@ class Tree:
                 patterns = [a for a in args[2:] if a not in ("CONFIGURE_DEPENDS",)]
                 found = []
                 for pattern in patterns:
-                    found += sorted(glob.glob(in_folder(pattern), recursive=args[0] == "GLOB_RECURSE"))
+                    recursive = args[0] == "GLOB_RECURSE"
+                    found += sorted(glob.glob(in_folder(pattern), recursive=recursive))
                 variables[args[1]] = ";".join(found)
             elif name == "list" and args[0] in ("APPEND", "REMOVE_ITEM"):
                 items = [v for v in variables.get(args[1], "").split(";") if v]
@@ -186,10 +189,10 @@ class Tree:
             elif name in ("add_executable", "add_library"):
                 if "IMPORTED" in args or "ALIAS" in args:
                     continue
-                keywords = {"STATIC", "SHARED", "MODULE", "OBJECT", "INTERFACE", "WIN32"}
-                keywords.add("EXCLUDE_FROM_ALL")
+                keywords = {"STATIC", "SHARED", "MODULE", "OBJECT", "INTERFACE"}
+                keywords |= {"WIN32", "EXCLUDE_FROM_ALL"}
                 sources = [in_folder(a) for a in args[1:] if a not in keywords and "$<" not in a]
-                self.targets[args[0]] = {"dir": folder, "sources": sources, "links": [], "file": path}
+                self.targets[args[0]] = {"sources": sources, "links": [], "file": path}
             elif name == "target_link_libraries" and args[0] in self.targets:
                 public = True
                 for a in args[1:]:
@@ -199,20 +202,21 @@ class Tree:
                         self.targets[args[0]]["links"].append((a, public))
 
     def allowed(self, target):
-        """The layers a target's files may include, and where that is declared."""
+        """The layers a target's files may include, and the file that declares them."""
         if target in self.layers:
             layer = self.layers[target]
             return {target, *layer["uses"]}, self.relative(layer["file"])
-        seen, names, pending = set(), set(), [(l, True) for l, _ in self.targets[target]["links"]]
+        names, seen = set(), set()
+        pending = [library for library, _ in self.targets[target]["links"]]
         while pending:
-            library, direct = pending.pop()
+            library = pending.pop()
             if library in seen:
                 continue
             seen.add(library)
             if library in self.layers:
                 names.add(library)
             elif library in self.targets:
-                pending += [(l, False) for l, public in self.targets[library]["links"] if public]
+                pending += [l for l, public in self.targets[library]["links"] if public]
         return names, self.relative(self.targets[target]["file"])
 
     def layer_of(self, path):
@@ -221,82 +225,97 @@ class Tree:
                 return name
         return None
 
+    def compiled_by(self):
+        """(file, target) for each file and each target that compiles it: a layer compiles its
+        folder's files but its entry points, any other target its own sources."""
+        pairs = []
+        for path in self.walk(SOURCE_SUFFIXES):
+            layer = self.layer_of(path)
+            if layer:
+                pairs.append((path, layer))
+        planted = os.path.join(self.root, PLANTED) + os.sep
+        for name, target in self.targets.items():
+            if name not in self.layers:
+                pairs += [(s, name) for s in target["sources"] if not s.startswith(planted)]
+        return pairs
 
-def main():
-    tree = Tree(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
-    for path in tree.walk(("CMakeLists.txt",)):
-        tree.read_cmake(path)
-    faults = []
 
+def includes(path):
+    """(line number, "<" or '"', header) for each #include of a file."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            m = INCLUDE.match(line)
+            if m:
+                yield number, m.group(1), m.group(2)
+
+
+def unknown_uses(tree):
     for name, layer in sorted(tree.layers.items()):
         for used in layer["uses"]:
             if used not in tree.layers:
-                faults.append(f"{tree.relative(layer['file'])}: layer {name} uses {used}, which is no layer")
+                yield f"{tree.relative(layer['file'])}: layer {name} uses {used}, which is no layer"
 
-    # Who compiles each file: a layer all of its folder's files but its entry points, any other
-    # target its sources and the headers outside every layer that they include.
-    compiled_by = {}
+
+def dotted_paths(tree):
     for path in tree.walk(SOURCE_SUFFIXES):
-        layer = tree.layer_of(path)
-        if layer:
-            compiled_by.setdefault(path, set()).add(layer)
-    for name, target in tree.targets.items():
-        if name in tree.layers:
-            continue
-        for source in target["sources"]:
-            if not source.startswith(os.path.join(tree.root, PLANTED) + os.sep):
-                compiled_by.setdefault(source, set()).add(name)
+        for number, _, header in includes(path):
+            if ".." in header.split("/"):
+                yield f'{tree.relative(path)}:{number}: ".." in #include {header}'
 
-    checked = set()
-    pending = [(path, target) for path, targets in compiled_by.items() for target in targets]
-    files = {path for path in tree.walk(SOURCE_SUFFIXES)}
-    for path in sorted(files):
-        with open(path, encoding="utf-8", errors="replace") as f:
-            for number, line in enumerate(f, 1):
-                m = INCLUDE.match(line)
-                if m and ".." in m.group(2).split("/"):
-                    faults.append(f"{tree.relative(path)}:{number}: \"..\" in #include {m.group(2)}")
 
+def undeclared_includes(tree, checked):
+    """Each include of a layer that the including file's target does not name; a header outside
+    every layer is followed and checked as part of the same target."""
+    pending = tree.compiled_by()
     while pending:
         path, target = pending.pop()
         if (path, target) in checked or not os.path.isfile(path):
             continue
         checked.add((path, target))
         allowed, declared = tree.allowed(target)
-        with open(path, encoding="utf-8", errors="replace") as f:
-            lines = list(enumerate(f, 1))
-        for number, line in lines:
-            m = INCLUDE.match(line)
-            if not m or ".." in m.group(2).split("/"):
+        for number, bracket, header in includes(path):
+            if ".." in header.split("/"):
                 continue
-            quoted, header = m.group(1) == '"', m.group(2)
             where = f"{tree.relative(path)}:{number}: #include {header}"
             first = header.split("/")[0] if "/" in header else None
             if first in tree.layers:
                 found = os.path.join(tree.layers[first]["dir"], header[len(first) + 1 :])
-            elif quoted:
+                if not os.path.isfile(found):
+                    yield f"{where}: layer {first} has no such header"
+                    continue
+            elif bracket == '"':
                 found = os.path.normpath(os.path.join(os.path.dirname(path), header))
                 if not os.path.isfile(found):
-                    faults.append(f"{where}: neither a layer's header nor a file beside this one")
+                    yield f"{where}: neither a layer's header nor a file beside this one"
                     continue
             else:
-                continue
-            if not os.path.isfile(found):
-                faults.append(f"{where}: layer {first} has no such header")
-                continue
+                continue  # the system's
             layer = tree.layer_of(found)
             if layer is None:
                 pending.append((found, target))
             elif layer not in allowed:
-                kind = "layer {} does not use" if target in tree.layers else "target {} does not link"
-                faults.append(f"{where}: {kind.format(target)} {layer} ({declared})")
+                if target in tree.layers:
+                    verb = f"layer {target} does not use"
+                else:
+                    verb = f"target {target} does not link"
+                yield f"{where}: {verb} {layer} ({declared})"
 
-    for fault in sorted(set(faults)):
+
+def main():
+    tree = Tree(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+    for path in tree.walk(("CMakeLists.txt",)):
+        tree.read_cmake(path)
+    checked = set()
+    faults = sorted(
+        {*unknown_uses(tree), *dotted_paths(tree), *undeclared_includes(tree, checked)}
+    )
+    for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(set(faults))} includes that the declared layers do not allow")
+        print(f"{len(faults)} includes that the declared layers do not allow")
         return 1
-    print(f"includes: {len(checked)} files include only what their layers and targets declare")
+    files = len({path for path, _ in checked})
+    print(f"includes: {files} files include only what their layers and targets declare")
     return 0
 
 
