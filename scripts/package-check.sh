@@ -4,7 +4,7 @@
 # changelog's version is the package's.
 set -eu
 cd "$(dirname "$0")/.."
-sh scripts/setup.sh g++ cmake ninja-build libgtest-dev libbenchmark-dev libtinfo-dev libvterm-dev pkg-config dpkg-dev file lintian devscripts
+sh scripts/setup.sh g++ cmake ninja-build libgtest-dev libbenchmark-dev libtinfo-dev libvterm-dev pkg-config dpkg-dev file lintian devscripts python3
 cmake --preset default >/dev/null
 cmake --build --preset default --target davururi changelog manual
 (cd build && rm -f davururi_*.deb && cpack -G DEB >/dev/null)
@@ -13,7 +13,7 @@ echo "$deb"
 dpkg-deb --info "$deb" | sed -n 's/^ *\(Package\|Version\|Architecture\|Maintainer\|Depends\):/&/p'
 
 echo "-- lintian"
-# Info tags are shown and allowed (the README lists them); errors and warnings fail.
+# Info tags are shown and allowed (doc/design.md lists them); errors and warnings fail.
 lintian --info --display-info --fail-on error,warning "$deb"
 
 echo "-- installed files"

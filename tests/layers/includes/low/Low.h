@@ -1,0 +1,2 @@
+// A layer including one above it.
+#include "high/High.h"
