@@ -99,6 +99,20 @@ TEST_F(ReaderFixture, ReplyEndingInColumn80LeavesNoEmptyRow) {
     EXPECT_EQ(screen.cursorColumn(), 1);
 }
 
+TEST_F(ReaderFixture, AKeyThatMovesNothingKeepsTheLineEndOfAReplyEndingInColumn80) {
+    // The cursor already waits in column 1 below the reply; a beep, a silent key or a mode
+    // switch does not move it, and Enter must not end the line a second time.
+    const std::pair<const char*, Key> cases[] = {
+        {"Up beeps", UP}, {"F1 does nothing", F1}, {"Ins", INS}, {"Ctrl-J", CTRL_J}};
+    for (const auto& [name, key] : cases) {
+        screen.clearTextArea();
+        start(typed(std::string(78, 'b')) + std::vector{key, ENTER});
+        reader->readAnswer();
+        EXPECT_EQ(screen.cursorRow(), 2) << name;
+        EXPECT_EQ(screen.cursorColumn(), 1) << name;
+    }
+}
+
 TEST_F(ReaderFixture, EnterOnAnEarlierRowContinuesBelowTheWholeReply) {
     start(typed(std::string(150, 'c')) + std::vector{HOME, ENTER});
     reader->readAnswer();

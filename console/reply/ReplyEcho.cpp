@@ -4,13 +4,17 @@
 
 namespace davururi {
 
+// A cursor shown in column 1 below a reply that ended in column 80 stays the reply's line end
+// until the cursor really moves.
 void ReplyEcho::moveLeftTo(std::size_t index) {
+    if (cursorIndex_ <= index) return;
     for (; cursorIndex_ > index; --cursorIndex_) writer_->moveCursorLeft();
     wrappedForCursor_ = false;
 }
 
 // Writes the line's characters from the cursor up to `to`; past the end of the line, blanks.
 void ReplyEcho::writeFrom(const std::string& line, std::size_t to) {
+    if (cursorIndex_ >= to) return;
     for (; cursorIndex_ < to; ++cursorIndex_) {
         const auto code =
             cursorIndex_ < line.size() ? static_cast<std::uint8_t>(line[cursorIndex_]) : BLANK;
