@@ -68,17 +68,18 @@ std::string ReplyReader::readLine() {
         show(editor.place(group));
         group.clear();
     };
+    // The editor waits for a key: a group still waiting goes in first.
+    auto awaitKey = [&] {
+        placeGroup();
+        echo.showCursor(editor.insertMode() ? CursorShape::LowerHalfBlock : CursorShape::Underline);
+    };
 
+    // Keys typed ahead are taken at once, without the cursor shown for them.
+    if (!keys_.keyWaiting()) awaitKey();
     // One key's changes, or one waiting group's, and the cursor shown after them go to the
     // screen as one operation: it ends before the reader waits for the next key.
     std::optional<ConsoleWriter::Operation> keyOperation;
     for (;;) {
-        if (!keys_.keyWaiting()) {
-            placeGroup();
-            echo.showCursor(editor.insertMode() ? CursorShape::LowerHalfBlock
-                                                : CursorShape::Underline);
-        }
-        if (group.empty()) keyOperation.reset();
         const std::optional<Key> key = keys_.readKey();
         if (!keyOperation) keyOperation.emplace(writer_);
         if (!key) {
@@ -86,35 +87,30 @@ std::string ReplyReader::readLine() {
             keyOperation.reset();
             inputEnded(editor.line(), echo);
         }
-        const EditAction action = editActionFor(*key);
-        if (action == EditAction::Drop) continue;
-        if (action == EditAction::TypeCharacter) {
-            const char character = static_cast<char>(key->code);
-            // Only a character with further keys behind it joins the group; the last of a
-            // burst is placed on its own, after the group.
-            if (keys_.keyWaiting()) {
-                group.push_back(character);
-                if (group.size() == WAITING_GROUP_SIZE) placeGroup();
-            } else {
-                placeGroup();
-                show(editor.place(std::string_view(&character, 1)));
+        const KeyMeaning meaning = keyMeaning(*key);
+        const bool keyBehind = keys_.keyWaiting();
+        if (meaning.waitingGroup == WaitingGroupRule::Joins && keyBehind) {
+            group.push_back(static_cast<char>(key->code));
+            if (group.size() == WAITING_GROUP_SIZE) placeGroup();
+        } else {
+            if (meaning.waitingGroup != WaitingGroupRule::Untouched) placeGroup();
+            show(editor.apply(meaning, key->code));
+            switch (meaning.reader) {
+                case ReaderStep::None:
+                    break;
+                case ReaderStep::AcceptLine:
+                    acceptLine(editor.line(), echo);
+                    return editor.line();
+                case ReaderStep::BreakRun:
+                    keyOperation.reset();  // what follows waits, and must be seen before it does
+                    breakRun(editor.line(), echo);
+                case ReaderStep::SwitchFunctionKeyLine:
+                    writer_.toggleFunctionKeyLine();
+                    break;
             }
-            continue;
         }
-        placeGroup();
-        switch (action) {
-            case EditAction::Enter:
-                acceptLine(editor.line(), echo);
-                return editor.line();
-            case EditAction::Break:
-                keyOperation.reset();  // what follows waits, and must be seen before it does
-                breakRun(editor.line(), echo);
-            case EditAction::SwitchFunctionKeyLine:
-                writer_.toggleFunctionKeyLine();
-                break;
-            default:
-                show(editor.apply(action));
-        }
+        if (!keyBehind) awaitKey();
+        if (group.empty()) keyOperation.reset();
     }
 }
 
