@@ -52,7 +52,7 @@ std::string ReplyReader::readAnswer() {
 }
 
 std::string ReplyReader::readLine() {
-    writer_.writeChars(PROMPT);
+    writer_.writeWithoutFitRule(PROMPT);
     ReplyEditor editor;
     ReplyEcho echo(setup_.echoShown ? &writer_ : nullptr);
     std::size_t shownLength = 0;
@@ -119,9 +119,9 @@ std::string ReplyReader::readLine() {
 void ReplyReader::acceptLine(const std::string& line, ReplyEcho& echo) {
     echo.moveToEnd(line);
     if (setup_.terminalEchoesReplies) {
-        writer_.lineEndedByTerminal();
+        writer_.lineEndedByTerminalEcho();
     } else if (writer_.outputRedirected()) {
-        writer_.writeChars(line);
+        writer_.writeWithoutFitRule(line);
         writer_.endLine();
     }
     echo.endLine();
@@ -131,13 +131,14 @@ void ReplyReader::breakRun(const std::string& line, ReplyEcho& echo) {
     keys_.discardWaiting();
     echo.moveToEnd(line);
     // A redirected standard output has not seen the reply yet; "*Break*" follows it there too.
-    if (writer_.outputRedirected() && !setup_.terminalEchoesReplies) writer_.writeChars(line);
-    writer_.writeChars(BREAK_MESSAGE);
+    if (writer_.outputRedirected() && !setup_.terminalEchoesReplies)
+        writer_.writeWithoutFitRule(line);
+    writer_.writeWithoutFitRule(BREAK_MESSAGE);
     // The shell's prompt then starts a line of its own.
     if (setup_.terminalEchoesReplies) writer_.endLine();
     if (setup_.breakWaitsForKey) {
         writer_.endLine();
-        writer_.writeChars(RETURN_MESSAGE);
+        writer_.writeWithoutFitRule(RETURN_MESSAGE);
         sleeper_.sleepFor(BREAK_DELAY);
         keys_.discardWaiting();
         keys_.readKey();
@@ -149,8 +150,8 @@ void ReplyReader::breakRun(const std::string& line, ReplyEcho& echo) {
 void ReplyReader::inputEnded(const std::string& line, ReplyEcho& echo) {
     echo.moveToEnd(line);
     writer_.endLine();
-    writer_.writeChars(END_OF_INPUT_REPORT);
-    writer_.writeChars(END_OF_INPUT_ADDRESS);
+    writer_.writeWithoutFitRule(END_OF_INPUT_REPORT);
+    writer_.writeWithoutFitRule(END_OF_INPUT_ADDRESS);
     writer_.endLine();
     throw RunEnded();
 }
