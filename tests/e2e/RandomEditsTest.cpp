@@ -124,7 +124,7 @@ constexpr int STEPS = 200;
 
 TEST_P(RandomEditsUnderTmux, PaneEqualsTheModelAfterEveryStep) {
     const Edits edits = GetParam();
-    TmuxSession session({DAVURURI_BINARY}, edits.size());
+    TmuxSession session({DAVURURI_BINARY, "--no-pauses"}, edits.size());
     ASSERT_TRUE(session.waitForPrompt(2)) << session.dump();
     testing::RandomEdits random(edits.seed);
     std::vector<Key> keys;

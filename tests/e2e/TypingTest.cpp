@@ -38,7 +38,7 @@ TEST(Typing, KeysTypedDuringAPauseKeepTheirTiming) {
 // 252 characters, then WXYZ in one write: W, X and Y make 255; Z, the last of the burst, is
 // placed on its own and refused.
 TEST(Typing, LastCharacterOfABurstIsPlacedOnItsOwn) {
-    TmuxSession session({DAVURURI_BINARY});
+    TmuxSession session({DAVURURI_BINARY, "--no-pauses"});
     ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
     session.sendText(std::string(252, 'a'));
     // The prompt and 78 characters on row 2, 80 on rows 3 and 4, 14 on row 5.
