@@ -117,6 +117,10 @@ struct Edits {
     }
 };
 
+void PrintTo(const Edits& e, std::ostream* out) {
+    *out << e.columns << "x" << e.rows << ", seed " << e.seed;
+}
+
 class RandomEditsUnderTmux : public ::testing::TestWithParam<Edits> {};
 
 // Fewer steps than on the emulator: each is a round trip through tmux.
