@@ -28,8 +28,8 @@ void PrintTo(const PassesCase& c, std::ostream* out) {
 
 class PausePassesTest : public ::testing::TestWithParam<PassesCase> {};
 
-// The counter starts at 1 and the loop ends once it exceeds the count.
-TEST_P(PausePassesTest, CountsTheLoopsPasses) {
+// The whole part of a count of 1 or more; nothing below 1.
+TEST_P(PausePassesTest, HoldsTheWholePartOfTheCount) {
     EXPECT_EQ(pausePasses(GetParam().count), GetParam().passes);
 }
 

@@ -19,9 +19,9 @@ constexpr std::string_view END_OF_INPUT_REPORT =
     "Input past end of file in module VORTELAN at address ";
 // The report names a code address; this program has no such thing, so the address is fixed.
 constexpr std::string_view END_OF_INPUT_ADDRESS = "0000:0000";
-// The short idle delay after a break before a key is awaited: an idle loop of its own
-// (200 x 1000 passes, not the calculator's pause), taken as half a second so that a key still
-// held down is discarded rather than taken as the answer.
+// After a break, the wait before the key that returns to the system is awaited: half a second,
+// so that a key still held down when the break came is discarded rather than taken as that
+// key. The reader's own wait, not one of the calculator's pauses.
 constexpr std::chrono::microseconds BREAK_DELAY{500'000};
 // Characters that arrive while further keys are waiting are placed at most this many at a time.
 constexpr std::size_t WAITING_GROUP_SIZE = 16;
