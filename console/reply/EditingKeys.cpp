@@ -101,7 +101,7 @@ bool beepsWithAlt(const Key& key) {
     return key.isCharacter() && key.has(ALT_MODIFIER) && isAltBeepKey(key.code);
 }
 
-bool isShiftedFunctionKey(const Key& key) {
+bool isModifiedFunctionKey(const Key& key) {
     return isFunctionKey(key.name) && key.modifiers != NO_MODIFIERS;
 }
 
@@ -122,7 +122,7 @@ struct RuleRow {
 constexpr std::array RULE_ROWS = {
     RuleRow{typesItself, {TypeCharacter, Keeps, Joins, None}},
     RuleRow{beepsWithAlt, {Beep, Keeps, Ends, None}},
-    RuleRow{isShiftedFunctionKey, {Beep, Keeps, Ends, None}},
+    RuleRow{isModifiedFunctionKey, {Beep, Keeps, Ends, None}},
     RuleRow{anyKey, {Nothing, Keeps, Ends, None}},
 };
 

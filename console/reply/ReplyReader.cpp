@@ -68,14 +68,14 @@ std::string ReplyReader::readLine() {
         show(editor.place(group));
         group.clear();
     };
-    // The editor waits for a key: a group still waiting goes in first.
-    auto awaitKey = [&] {
+    // No key is waiting: a group still waiting goes in, and the cursor shows the mode.
+    auto prepareToWait = [&] {
         placeGroup();
         echo.showCursor(editor.insertMode() ? CursorShape::LowerHalfBlock : CursorShape::Underline);
     };
 
-    // Keys typed ahead are taken at once, without the cursor shown for them.
-    if (!keys_.keyWaiting()) awaitKey();
+    // Whether a key is waiting is asked here, for keys typed ahead, and once after each key.
+    if (!keys_.keyWaiting()) prepareToWait();
     // One key's changes, or one waiting group's, and the cursor shown after them go to the
     // screen as one operation: it ends before the reader waits for the next key.
     std::optional<ConsoleWriter::Operation> keyOperation;
@@ -109,7 +109,7 @@ std::string ReplyReader::readLine() {
                     break;
             }
         }
-        if (!keyBehind) awaitKey();
+        if (!keyBehind) prepareToWait();
         if (group.empty()) keyOperation.reset();
     }
 }
