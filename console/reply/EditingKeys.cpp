@@ -105,10 +105,6 @@ bool isModifiedFunctionKey(const Key& key) {
     return isFunctionKey(key.name) && key.modifiers != NO_MODIFIERS;
 }
 
-bool anyKey(const Key&) {
-    return true;
-}
-
 struct RuleRow {
     bool (*applies)(const Key&);
     KeyMeaning meaning;
@@ -116,15 +112,15 @@ struct RuleRow {
 
 // Every other key, by the first rule that applies: every other character types itself, the
 // other Ctrl letters (A, D, O, P, Q, S, V to Z) included, which show their glyphs; Alt with a
-// letter, a digit, '-' or '=' beeps; the function keys beep with Shift, Ctrl or Alt; every other
-// key does nothing: a plain function key, Alt with any other character, a typed character
-// without a glyph on this screen.
+// letter, a digit, '-' or '=' beeps; the function keys beep with Shift, Ctrl or Alt...
 constexpr std::array RULE_ROWS = {
     RuleRow{typesItself, {TypeCharacter, Keeps, Joins, None}},
     RuleRow{beepsWithAlt, {Beep, Keeps, Ends, None}},
     RuleRow{isModifiedFunctionKey, {Beep, Keeps, Ends, None}},
-    RuleRow{anyKey, {Nothing, Keeps, Ends, None}},
 };
+// ...and every other key does nothing: a plain function key, Alt with any other character, a
+// typed character without a glyph on this screen.
+constexpr KeyMeaning EVERY_OTHER_KEY = {Nothing, Keeps, Ends, None};
 
 }  // namespace
 
@@ -135,8 +131,10 @@ KeyMeaning keyMeaning(const Key& key) {
     for (const KeyRow& row : KEY_ROWS) {
         if (row.keys.contains(unshifted)) return row.meaning;
     }
-    return std::ranges::find_if(RULE_ROWS, [&](const RuleRow& row) { return row.applies(key); })
-        ->meaning;
+    for (const RuleRow& row : RULE_ROWS) {
+        if (row.applies(key)) return row.meaning;
+    }
+    return EVERY_OTHER_KEY;
 }
 
 }  // namespace davururi
