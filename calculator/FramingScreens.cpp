@@ -26,7 +26,9 @@ void writeAt(ConsoleWriter& writer, std::int16_t column, std::string_view text) 
 }  // namespace
 
 // The screens' texts are the program's own and stay exactly as they have always been shown,
-// the empty TAB(13) rows and the spellings ("follwing", "avialble", "aknowledged") included.
+// the spellings ("follwing", "avialble", "aknowledged") included, and so do the empty rows
+// written from column 13: blank on the screen, they give a redirected standard output 12
+// blanks before the line end.
 
 void showTitleScreen(ConsoleWriter& writer, Sleeper& sleeper) {
     writer.writeTextLine("");

@@ -7,9 +7,9 @@ namespace davururi {
 
 namespace {
 
-// The counter's first value.
+// The smallest count that holds the screen for a pass.
 constexpr float FIRST_PASS = 1.0f;
-// 2^24: the binary32 counter cannot be raised beyond it.
+// 2^24: from here on binary32 whole numbers are more than one apart.
 [[maybe_unused]] constexpr float COUNTER_LIMIT = 16777216.0f;  // checked by assert only
 
 }  // namespace

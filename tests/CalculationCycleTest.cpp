@@ -115,6 +115,10 @@ struct EchoCase {
     const char* costField;
 };
 
+void PrintTo(const EchoCase& c, std::ostream* out) {
+    *out << "replies \"" << c.litres << "\", \"" << c.kilometers << "\", \"" << c.cost << "\"";
+}
+
 class CycleEchoFieldsTest : public ::testing::TestWithParam<EchoCase> {};
 
 TEST_P(CycleEchoFieldsTest, ShowsEachQuantityThroughItsPicture) {
@@ -233,6 +237,10 @@ struct AnswerCase {
     bool yes;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+    *out << "reply \"" << c.reply << "\"" << (c.yes ? ", a yes" : ", no yes");
+}
+
 class CycleAnswerRepliesTest : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(CycleAnswerRepliesTest, OnlyAYesConfirms) {
@@ -302,6 +310,10 @@ struct UnformedCase {
     const char* costPerKm;
     const char* costPerMile;
 };
+
+void PrintTo(const UnformedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CycleUnformedFiguresTest : public ::testing::TestWithParam<UnformedCase> {};
 

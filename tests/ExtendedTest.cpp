@@ -187,6 +187,10 @@ struct RoundingCase {
     std::uint64_t expectedBits;
 };
 
+void PrintTo(const RoundingCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class SoftToDouble : public ::testing::TestWithParam<RoundingCase> {};
 
 TEST_P(SoftToDouble, RoundsOnce) {

@@ -19,6 +19,11 @@ struct FiguresCase {
     std::uint32_t bits[5];
 };
 
+void PrintTo(const FiguresCase& c, std::ostream* out) {
+    *out << c.quantities.litres << " litres, " << c.quantities.kilometers << " km, cost "
+         << c.quantities.cost;
+}
+
 class FuelFiguresBitsTest : public ::testing::TestWithParam<FiguresCase> {};
 
 TEST_P(FuelFiguresBitsTest, MatchesExtendedEvaluationBitForBit) {
@@ -74,6 +79,10 @@ struct UnformedCase {
     EnteredQuantities quantities;
     Outcome kmPerLitre, litresPer100Km, milesPerGallon, costPerKm, costPerMile;
 };
+
+void PrintTo(const UnformedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FuelFiguresUnformedTest : public ::testing::TestWithParam<UnformedCase> {};
 

@@ -22,10 +22,14 @@ struct PassesCase {
     std::int64_t passes;
 };
 
+void PrintTo(const PassesCase& c, std::ostream* out) {
+    *out << "count " << c.count << ", " << c.passes << " passes";
+}
+
 class PausePassesTest : public ::testing::TestWithParam<PassesCase> {};
 
-// The counter starts at 1 and the loop ends once it exceeds the count.
-TEST_P(PausePassesTest, CountsTheLoopsPasses) {
+// The whole part of a count of 1 or more; nothing below 1.
+TEST_P(PausePassesTest, HoldsTheWholePartOfTheCount) {
     EXPECT_EQ(pausePasses(GetParam().count), GetParam().passes);
 }
 
@@ -43,6 +47,10 @@ struct DurationCase {
     float count;
     microseconds duration;
 };
+
+void PrintTo(const DurationCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PauseDurationTest : public ::testing::TestWithParam<DurationCase> {};
 

@@ -8,8 +8,8 @@ namespace {
 
 using namespace testing;
 
-// Runs keys through the editing-key table and the editor, as the reader does for one key at
-// a time; returns the line, the edit position and the beeps.
+// Runs keys through the key table and the editor one at a time, as the reader does for keys
+// typed alone; returns the line, the edit position and the beeps.
 struct Edited {
     std::string line;
     std::size_t position;
@@ -21,15 +21,7 @@ Edited edit(const std::vector<Key>& keys) {
     ReplyEditor editor;
     int beeps = 0;
     for (const Key& key : keys) {
-        const EditAction action = editActionFor(key);
-        EditChange change;
-        if (action == EditAction::TypeCharacter) {
-            const char c = static_cast<char>(key.code);
-            change = editor.place(std::string_view(&c, 1));
-        } else {
-            change = editor.apply(action);
-        }
-        if (change.beep) ++beeps;
+        if (editor.apply(keyMeaning(key), key.code).beep) ++beeps;
     }
     return {editor.line(), editor.position(), editor.insertMode(), beeps};
 }

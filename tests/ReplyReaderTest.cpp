@@ -99,6 +99,20 @@ TEST_F(ReaderFixture, ReplyEndingInColumn80LeavesNoEmptyRow) {
     EXPECT_EQ(screen.cursorColumn(), 1);
 }
 
+TEST_F(ReaderFixture, AKeyThatMovesNothingKeepsTheLineEndOfAReplyEndingInColumn80) {
+    // The cursor already waits in column 1 below the reply; a beep, a silent key or a mode
+    // switch does not move it, and Enter must not end the line a second time.
+    const std::pair<const char*, Key> cases[] = {
+        {"Up beeps", UP}, {"F1 does nothing", F1}, {"Ins", INS}, {"Ctrl-J", CTRL_J}};
+    for (const auto& [name, key] : cases) {
+        screen.clearTextArea();
+        start(typed(std::string(78, 'b')) + std::vector{key, ENTER});
+        reader->readAnswer();
+        EXPECT_EQ(screen.cursorRow(), 2) << name;
+        EXPECT_EQ(screen.cursorColumn(), 1) << name;
+    }
+}
+
 TEST_F(ReaderFixture, EnterOnAnEarlierRowContinuesBelowTheWholeReply) {
     start(typed(std::string(150, 'c')) + std::vector{HOME, ENTER});
     reader->readAnswer();
@@ -126,6 +140,46 @@ TEST_F(ReaderFixture, WaitingCharactersArePlacedInGroupsOf16) {
     start(script + typed(std::string(20, 'b')) + std::vector{ENTER}, /*typeAhead=*/true);
     EXPECT_EQ(reader->readAnswer(), std::string(240, 'a') + "bbbb");
     EXPECT_EQ(display.bells, 1);
+}
+
+TEST_F(ReaderFixture, Code253LeavesAWaitingGroupGrowingAndOtherKeysEndIt) {
+    // 240 characters, then 15 b, a key and c, all arriving at once. Across code 253 the group
+    // grows to 16 and is refused whole; a silent key places the 15 and refuses c alone.
+    const std::pair<Key, std::string> cases[] = {
+        {Key::character(253), std::string(240, 'a')},
+        {F1, std::string(240, 'a') + std::string(15, 'b')},
+    };
+    for (const auto& [key, line] : cases) {
+        start(typed(std::string(240, 'a')) + typed(std::string(15, 'b')) + std::vector{key} +
+                  typed("c") + std::vector{ENTER},
+              /*typeAhead=*/true);
+        EXPECT_EQ(reader->readAnswer(), line) << "after code " << int(key.code);
+    }
+    EXPECT_EQ(display.bells, 2);
+}
+
+// Keys typed one at a time, counting how often the reader asks whether one is waiting.
+struct CountedKeys final : KeySource {
+    std::vector<Key> keys;
+    std::size_t next = 0;
+    int questions = 0;
+    std::optional<Key> readKey() override { return keys[next++]; }
+    bool keyWaiting() override {
+        ++questions;
+        return false;
+    }
+    void discardWaiting() override {}
+};
+
+TEST_F(ReaderFixture, WhetherAKeyIsWaitingIsAskedOnceAtThePromptAndOncePerKey) {
+    CountedKeys counted;
+    counted.keys = typed("ab") + std::vector{HOME, F1, INS, Key::character(253)} + typed("c") +
+                   std::vector{ENTER};
+    ConsoleWriter plain(screen);
+    ReplyReader countedReader(plain, counted, sleeper,
+                              ConsoleSides{ConsoleKind::ScreenOnly, false, true});
+    EXPECT_EQ(countedReader.readAnswer(), "cab");  // inserted after Ins
+    EXPECT_EQ(counted.questions, 1 + static_cast<int>(counted.keys.size()));
 }
 
 // Keys that arrive in bursts: within a burst further keys are waiting, after its last none.

@@ -176,6 +176,10 @@ struct Emulation {
     std::uint32_t seed;
 };
 
+void PrintTo(const Emulation& e, std::ostream* out) {
+    *out << e.size.columns << "x" << e.size.rows << ", seed " << e.seed;
+}
+
 class RandomEditsOnAnEmulator : public ::testing::TestWithParam<Emulation> {};
 
 // Enough steps for replies that wrap over several rows and for the screen to fill and scroll.

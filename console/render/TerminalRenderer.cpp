@@ -1,4 +1,4 @@
-// Everything the program sends to a terminal is written in this file. The whole vocabulary:
+// Everything the program sends to a terminal is listed in this file. The whole vocabulary:
 //
 //   CSI ? 25 l / CSI ? 25 h   hide / show the cursor: hidden while no key is awaited, and
 //                             around a write that takes it away from the edit position (a

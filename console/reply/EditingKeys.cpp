@@ -1,6 +1,9 @@
 #include "reply/EditingKeys.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <initializer_list>
 
 namespace davururi {
 
@@ -19,60 +22,65 @@ constexpr Key named(KeyName name, std::uint8_t modifiers = NO_MODIFIERS) {
     return Key::named(name, modifiers);
 }
 
-struct Binding {
-    Key key;
-    EditAction action;
+// The keys of one row; the longest row holds the eight keys that beep.
+constexpr std::size_t MOST_KEYS_IN_A_ROW = 8;
+
+struct KeyList {
+    std::array<Key, MOST_KEYS_IN_A_ROW> keys{};
+    std::size_t count;
+
+    constexpr KeyList(std::initializer_list<Key> list) : count(list.size()) {
+        std::copy(list.begin(), list.end(), keys.begin());
+    }
+    constexpr bool contains(const Key& key) const {
+        return std::find(keys.begin(), keys.begin() + count, key) != keys.begin() + count;
+    }
+};
+
+struct KeyRow {
+    KeyList keys;
+    KeyMeaning meaning;
 };
 
 using enum EditAction;
+using enum ModeChange;
+using enum WaitingGroupRule;
+using enum ReaderStep;
 
-// The keys that do something of their own, in the order of the manual's key table. A key that
-// is not listed here follows the rules of defaultAction below.
-constexpr std::array BINDINGS = {
-    Binding{character(KEY_BACKSPACE), Backspace},
-    Binding{named(KeyName::Delete), Delete},
-    Binding{named(KeyName::Left), Left},
-    Binding{character(ctrl(']')), Left},
-    Binding{named(KeyName::Right), Right},
-    Binding{character(ctrl('\\')), Right},
-    Binding{named(KeyName::Home), Home},
-    Binding{character(ctrl('K')), Home},
-    Binding{named(KeyName::End), End},
-    Binding{character(ctrl('N')), End},
-    Binding{named(KeyName::Left, CTRL_MODIFIER), WordLeft},
-    Binding{character(ctrl('B')), WordLeft},
-    Binding{named(KeyName::Right, CTRL_MODIFIER), WordRight},
-    Binding{character(ctrl('F')), WordRight},
-    Binding{named(KeyName::End, CTRL_MODIFIER), DeleteToEnd},
-    Binding{character(ctrl('E')), DeleteToEnd},
-    Binding{character(KEY_ESCAPE), DeleteLine},
-    Binding{character(ctrl('U')), DeleteLine},
-    Binding{character(KEY_TAB), Tab},
-    Binding{named(KeyName::Insert), SwitchInsertMode},
-    Binding{character(ctrl('R')), SwitchInsertMode},
-    Binding{character(ctrl('T')), SwitchFunctionKeyLine},
-    Binding{character(KEY_ENTER), Enter},
-    Binding{character(KEY_CTRL_C), Break},
-    // Alt with a control key does nothing, but an Esc typed just before Ctrl-C must not swallow
-    // the break.
-    Binding{Key::character(KEY_CTRL_C, ALT_MODIFIER), Break},
-    Binding{character(KEY_LINE_FEED), LeaveInsertMode},  // Ctrl-J
-    // Keys that beep.
-    Binding{named(KeyName::Up), Beep},
-    Binding{named(KeyName::Down), Beep},
-    Binding{named(KeyName::PageUp), Beep},
-    Binding{named(KeyName::PageDown), Beep},
-    Binding{named(KeyName::Home, CTRL_MODIFIER), Beep},
-    Binding{named(KeyName::PageUp, CTRL_MODIFIER), Beep},
-    Binding{named(KeyName::PageDown, CTRL_MODIFIER), Beep},
-    Binding{named(KeyName::BackTab), Beep},
-    Binding{character(KEY_CTRL_2), Beep},
-    Binding{character(ctrl('G')), Beep},
-    Binding{character(ctrl('L')), Beep},
-    Binding{character(ctrl('^')), Beep},
-    Binding{character(ctrl('_')), Beep},
+// The keys that mean something of their own, each row its keys and then {action, mode, waiting
+// group, reader}. A key that is not listed here follows the rules of RULE_ROWS below.
+constexpr std::array KEY_ROWS = {
+    KeyRow{{character(KEY_ENTER)}, {Nothing, ToOverwrite, Ends, AcceptLine}},
+    KeyRow{{character(KEY_BACKSPACE)}, {Backspace, Keeps, Ends, None}},
+    // Alt with a control key does nothing, but an Esc typed just before Ctrl-C must not
+    // swallow the break.
+    KeyRow{{character(KEY_CTRL_C), Key::character(KEY_CTRL_C, ALT_MODIFIER)},
+           {Nothing, Keeps, Ends, BreakRun}},
+    KeyRow{{named(KeyName::Delete)}, {Delete, Keeps, Ends, None}},
+    KeyRow{{named(KeyName::Left), character(ctrl(']'))}, {Left, ToOverwrite, Ends, None}},
+    KeyRow{{named(KeyName::Right), character(ctrl('\\'))}, {Right, ToOverwrite, Ends, None}},
+    KeyRow{{named(KeyName::Home), character(ctrl('K'))}, {Home, ToOverwrite, Ends, None}},
+    KeyRow{{named(KeyName::End), character(ctrl('N'))}, {End, ToOverwrite, Ends, None}},
+    KeyRow{{named(KeyName::Left, CTRL_MODIFIER), character(ctrl('B'))},
+           {WordLeft, ToOverwrite, Ends, None}},
+    KeyRow{{named(KeyName::Right, CTRL_MODIFIER), character(ctrl('F'))},
+           {WordRight, ToOverwrite, Ends, None}},
+    KeyRow{{named(KeyName::End, CTRL_MODIFIER), character(ctrl('E'))},
+           {DeleteToEnd, ToOverwrite, Ends, None}},
+    KeyRow{{character(KEY_ESCAPE), character(ctrl('U'))}, {DeleteLine, ToOverwrite, Ends, None}},
+    KeyRow{{character(KEY_TAB)}, {Tab, Keeps, Ends, None}},
+    KeyRow{{named(KeyName::Insert), character(ctrl('R'))}, {Nothing, Switches, Ends, None}},
+    KeyRow{{character(ctrl('T'))}, {Nothing, Keeps, Ends, SwitchFunctionKeyLine}},
+    KeyRow{{character(KEY_LINE_FEED)}, {Nothing, ToOverwrite, Ends, None}},  // Ctrl-J
+    KeyRow{{named(KeyName::Up), named(KeyName::Down), named(KeyName::Home, CTRL_MODIFIER),
+            named(KeyName::PageDown, CTRL_MODIFIER), character(ctrl('G')), character(ctrl('L')),
+            character(ctrl('^')), character(ctrl('_'))},
+           {Beep, Keeps, Ends, None}},
+    KeyRow{{named(KeyName::PageUp), named(KeyName::PageDown), named(KeyName::PageUp, CTRL_MODIFIER),
+            named(KeyName::BackTab), character(KEY_CTRL_2)},
+           {Beep, Keeps, Ends, None}},
     // Code 253 (the glyph ²) is the only code that never enters the line.
-    Binding{character(253), Drop},
+    KeyRow{{character(253)}, {Nothing, Keeps, Untouched, None}},
 };
 
 bool isAltBeepKey(std::uint8_t code) {
@@ -85,48 +93,48 @@ bool isFunctionKey(KeyName name) {
     return name >= KeyName::F1 && name <= KeyName::F12;
 }
 
-// Every other character types itself, the other Ctrl letters (A, D, O, P, Q, S, V to Z)
-// included, which show their glyphs; Alt with a letter, a digit, '-' or '=' beeps; the function
-// keys do nothing, and beep with Shift, Ctrl or Alt; every other key does nothing, a typed
-// character without a glyph on this screen included.
-EditAction defaultAction(const Key& key) {
-    if (key.isCharacter()) {
-        if (!key.has(ALT_MODIFIER)) return TypeCharacter;
-        return isAltBeepKey(key.code) ? Beep : Ignore;
-    }
-    if (isFunctionKey(key.name)) return key.modifiers == NO_MODIFIERS ? Ignore : Beep;
-    return Ignore;
+bool typesItself(const Key& key) {
+    return key.isCharacter() && !key.has(ALT_MODIFIER);
 }
+
+bool beepsWithAlt(const Key& key) {
+    return key.isCharacter() && key.has(ALT_MODIFIER) && isAltBeepKey(key.code);
+}
+
+bool isModifiedFunctionKey(const Key& key) {
+    return isFunctionKey(key.name) && key.modifiers != NO_MODIFIERS;
+}
+
+struct RuleRow {
+    bool (*applies)(const Key&);
+    KeyMeaning meaning;
+};
+
+// Every other key, by the first rule that applies: every other character types itself, the
+// other Ctrl letters (A, D, O, P, Q, S, V to Z) included, which show their glyphs; Alt with a
+// letter, a digit, '-' or '=' beeps; the function keys beep with Shift, Ctrl or Alt...
+constexpr std::array RULE_ROWS = {
+    RuleRow{typesItself, {TypeCharacter, Keeps, Joins, None}},
+    RuleRow{beepsWithAlt, {Beep, Keeps, Ends, None}},
+    RuleRow{isModifiedFunctionKey, {Beep, Keeps, Ends, None}},
+};
+// ...and every other key does nothing: a plain function key, Alt with any other character, a
+// typed character without a glyph on this screen.
+constexpr KeyMeaning EVERY_OTHER_KEY = {Nothing, Keeps, Ends, None};
 
 }  // namespace
 
 // A character key is the same key whatever Shift or Ctrl came with it (the keypad's keys carry
 // them); only Alt makes it another.
-EditAction editActionFor(const Key& key) {
-    const Key unshifted =
-        key.isCharacter() && !key.has(ALT_MODIFIER) ? Key::character(key.code) : key;
-    for (const Binding& binding : BINDINGS) {
-        if (binding.key == unshifted) return binding.action;
+KeyMeaning keyMeaning(const Key& key) {
+    const Key unshifted = typesItself(key) ? Key::character(key.code) : key;
+    for (const KeyRow& row : KEY_ROWS) {
+        if (row.keys.contains(unshifted)) return row.meaning;
     }
-    return defaultAction(key);
-}
-
-bool resetsToOverwrite(EditAction action) {
-    switch (action) {
-        case Left:
-        case Right:
-        case Home:
-        case End:
-        case WordLeft:
-        case WordRight:
-        case DeleteToEnd:
-        case DeleteLine:
-        case LeaveInsertMode:
-        case Enter:
-            return true;
-        default:
-            return false;
+    for (const RuleRow& row : RULE_ROWS) {
+        if (row.applies(key)) return row.meaning;
     }
+    return EVERY_OTHER_KEY;
 }
 
 }  // namespace davururi

@@ -34,9 +34,22 @@ EditChange ReplyEditor::place(std::string_view characters) {
     return rewriteFrom(from);
 }
 
-EditChange ReplyEditor::apply(EditAction action) {
-    if (resetsToOverwrite(action)) insertMode_ = false;
-    switch (action) {
+EditChange ReplyEditor::apply(const KeyMeaning& meaning, std::uint8_t code) {
+    switch (meaning.mode) {
+        case ModeChange::Keeps:
+            break;
+        case ModeChange::ToOverwrite:
+            insertMode_ = false;
+            break;
+        case ModeChange::Switches:
+            insertMode_ = !insertMode_;
+            break;
+    }
+    switch (meaning.action) {
+        case EditAction::TypeCharacter: {
+            const auto character = static_cast<char>(code);
+            return place(std::string_view(&character, 1));
+        }
         case EditAction::Backspace:
             return backspace();
         case EditAction::Delete:
@@ -59,14 +72,12 @@ EditChange ReplyEditor::apply(EditAction action) {
             return deleteLine();
         case EditAction::Tab:
             return tab();
-        case EditAction::SwitchInsertMode:
-            insertMode_ = !insertMode_;
-            return unchanged();
         case EditAction::Beep:
             return refused();
-        default:
+        case EditAction::Nothing:
             return unchanged();
     }
+    return unchanged();
 }
 
 EditChange ReplyEditor::backspace() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,8 +27,9 @@ class ReplyEditor {
     // Places characters typed, or a waiting group, as one change; refused whole, with a beep,
     // when they do not fit.
     EditChange place(std::string_view characters);
-    // The editing keys (everything but typing, Enter and break).
-    EditChange apply(EditAction action);
+    // One key as the key table gives its meaning: the mode change, then the action; `code` is
+    // the character a key that types itself types.
+    EditChange apply(const KeyMeaning& meaning, std::uint8_t code);
 
     const std::string& line() const { return line_; }
     std::size_t position() const { return position_; }

@@ -19,9 +19,9 @@ constexpr std::string_view END_OF_INPUT_REPORT =
     "Input past end of file in module VORTELAN at address ";
 // The report names a code address; this program has no such thing, so the address is fixed.
 constexpr std::string_view END_OF_INPUT_ADDRESS = "0000:0000";
-// The short idle delay after a break before a key is awaited: an idle loop of its own
-// (200 x 1000 passes, not the calculator's pause), taken as half a second so that a key still
-// held down is discarded rather than taken as the answer.
+// After a break, the wait before the key that returns to the system is awaited: half a second,
+// so that a key still held down when the break came is discarded rather than taken as that
+// key. The reader's own wait, not one of the calculator's pauses.
 constexpr std::chrono::microseconds BREAK_DELAY{500'000};
 // Characters that arrive while further keys are waiting are placed at most this many at a time.
 constexpr std::size_t WAITING_GROUP_SIZE = 16;
@@ -52,7 +52,7 @@ std::string ReplyReader::readAnswer() {
 }
 
 std::string ReplyReader::readLine() {
-    writer_.writeChars(PROMPT);
+    writer_.writeWithoutFitRule(PROMPT);
     ReplyEditor editor;
     ReplyEcho echo(sides_.screenShown() ? &writer_ : nullptr);
     std::size_t shownLength = 0;
@@ -68,17 +68,18 @@ std::string ReplyReader::readLine() {
         show(editor.place(group));
         group.clear();
     };
+    // No key is waiting: a group still waiting goes in, and the cursor shows the mode.
+    auto prepareToWait = [&] {
+        placeGroup();
+        echo.showCursor(editor.insertMode() ? CursorShape::LowerHalfBlock : CursorShape::Underline);
+    };
 
+    // Whether a key is waiting is asked here, for keys typed ahead, and once after each key.
+    if (!keys_.keyWaiting()) prepareToWait();
     // One key's changes, or one waiting group's, and the cursor shown after them go to the
     // screen as one operation: it ends before the reader waits for the next key.
     std::optional<ConsoleWriter::Operation> keyOperation;
     for (;;) {
-        if (!keys_.keyWaiting()) {
-            placeGroup();
-            echo.showCursor(editor.insertMode() ? CursorShape::LowerHalfBlock
-                                                : CursorShape::Underline);
-        }
-        if (group.empty()) keyOperation.reset();
         const std::optional<Key> key = keys_.readKey();
         if (!keyOperation) keyOperation.emplace(writer_);
         if (!key) {
@@ -86,35 +87,30 @@ std::string ReplyReader::readLine() {
             keyOperation.reset();
             inputEnded(editor.line(), echo);
         }
-        const EditAction action = editActionFor(*key);
-        if (action == EditAction::Drop) continue;
-        if (action == EditAction::TypeCharacter) {
-            const char character = static_cast<char>(key->code);
-            // Only a character with further keys behind it joins the group; the last of a
-            // burst is placed on its own, after the group.
-            if (keys_.keyWaiting()) {
-                group.push_back(character);
-                if (group.size() == WAITING_GROUP_SIZE) placeGroup();
-            } else {
-                placeGroup();
-                show(editor.place(std::string_view(&character, 1)));
+        const KeyMeaning meaning = keyMeaning(*key);
+        const bool keyBehind = keys_.keyWaiting();
+        if (meaning.waitingGroup == WaitingGroupRule::Joins && keyBehind) {
+            group.push_back(static_cast<char>(key->code));
+            if (group.size() == WAITING_GROUP_SIZE) placeGroup();
+        } else {
+            if (meaning.waitingGroup != WaitingGroupRule::Untouched) placeGroup();
+            show(editor.apply(meaning, key->code));
+            switch (meaning.reader) {
+                case ReaderStep::None:
+                    break;
+                case ReaderStep::AcceptLine:
+                    acceptLine(editor.line(), echo);
+                    return editor.line();
+                case ReaderStep::BreakRun:
+                    keyOperation.reset();  // what follows waits, and must be seen before it does
+                    breakRun(editor.line(), echo);
+                case ReaderStep::SwitchFunctionKeyLine:
+                    writer_.toggleFunctionKeyLine();
+                    break;
             }
-            continue;
         }
-        placeGroup();
-        switch (action) {
-            case EditAction::Enter:
-                acceptLine(editor.line(), echo);
-                return editor.line();
-            case EditAction::Break:
-                keyOperation.reset();  // what follows waits, and must be seen before it does
-                breakRun(editor.line(), echo);
-            case EditAction::SwitchFunctionKeyLine:
-                writer_.toggleFunctionKeyLine();
-                break;
-            default:
-                show(editor.apply(action));
-        }
+        if (!keyBehind) prepareToWait();
+        if (group.empty()) keyOperation.reset();
     }
 }
 
@@ -123,9 +119,9 @@ std::string ReplyReader::readLine() {
 void ReplyReader::acceptLine(const std::string& line, ReplyEcho& echo) {
     echo.moveToEnd(line);
     if (sides_.terminalEchoesReplies()) {
-        writer_.lineEndedByTerminal();
+        writer_.lineEndedByTerminalEcho();
     } else if (writer_.outputRedirected()) {
-        writer_.writeChars(line);
+        writer_.writeWithoutFitRule(line);
         writer_.endLine();
     }
     echo.endLine();
@@ -135,13 +131,14 @@ void ReplyReader::breakRun(const std::string& line, ReplyEcho& echo) {
     keys_.discardWaiting();
     echo.moveToEnd(line);
     // A redirected standard output has not seen the reply yet; "*Break*" follows it there too.
-    if (writer_.outputRedirected() && !sides_.terminalEchoesReplies()) writer_.writeChars(line);
-    writer_.writeChars(BREAK_MESSAGE);
+    if (writer_.outputRedirected() && !sides_.terminalEchoesReplies())
+        writer_.writeWithoutFitRule(line);
+    writer_.writeWithoutFitRule(BREAK_MESSAGE);
     // The shell's prompt then starts a line of its own.
     if (sides_.terminalEchoesReplies()) writer_.endLine();
     if (sides_.breakWaitsForKey()) {
         writer_.endLine();
-        writer_.writeChars(RETURN_MESSAGE);
+        writer_.writeWithoutFitRule(RETURN_MESSAGE);
         sleeper_.sleepFor(BREAK_DELAY);
         keys_.discardWaiting();
         keys_.readKey();
@@ -153,8 +150,8 @@ void ReplyReader::breakRun(const std::string& line, ReplyEcho& echo) {
 void ReplyReader::inputEnded(const std::string& line, ReplyEcho& echo) {
     echo.moveToEnd(line);
     writer_.endLine();
-    writer_.writeChars(END_OF_INPUT_REPORT);
-    writer_.writeChars(END_OF_INPUT_ADDRESS);
+    writer_.writeWithoutFitRule(END_OF_INPUT_REPORT);
+    writer_.writeWithoutFitRule(END_OF_INPUT_ADDRESS);
     writer_.endLine();
     throw RunEnded();
 }

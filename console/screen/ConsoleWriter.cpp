@@ -53,7 +53,7 @@ void ConsoleWriter::endLine() {
     breakLine();
 }
 
-void ConsoleWriter::lineEndedByTerminal() {
+void ConsoleWriter::lineEndedByTerminalEcho() {
     if (output_ != nullptr) output_->lineEndedElsewhere();
 }
 
@@ -70,7 +70,7 @@ std::string ConsoleWriter::formatNumber(const NumericPicture& picture, float val
 
 void ConsoleWriter::writeNumberLine(const NumericPicture& picture, float value) {
     Operation op(*this);
-    writeChars(formatNumber(picture, value));
+    writeWithoutFitRule(formatNumber(picture, value));
     breakLine();
 }
 
@@ -79,7 +79,7 @@ void ConsoleWriter::writeChar(std::uint8_t code) {
     putChar(code);
 }
 
-void ConsoleWriter::writeChars(std::string_view text) {
+void ConsoleWriter::writeWithoutFitRule(std::string_view text) {
     Operation op(*this);
     for (const char c : text) putChar(static_cast<std::uint8_t>(c));
 }
@@ -117,12 +117,12 @@ void ConsoleWriter::beep() {
     }
 }
 
-void ConsoleWriter::writeEchoChar(std::uint8_t code) {
+void ConsoleWriter::writeCharOnScreen(std::uint8_t code) {
     Operation op(*this);
     screen_.writeChar(code);
 }
 
-void ConsoleWriter::endEchoLine() {
+void ConsoleWriter::endLineOnScreen() {
     Operation op(*this);
     screen_.endLine();
 }

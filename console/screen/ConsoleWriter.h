@@ -23,14 +23,16 @@ class ConsoleWriter {
     void writeText(std::string_view text);
     void writeTextLine(std::string_view text);
     void endLine();
-    // The terminal has ended the line itself (line mode): output goes on at column 1.
-    void lineEndedByTerminal();
+    // Line mode: the terminal's own echo of the reply, which bypasses the writer, has ended
+    // the line; output goes on at column 1 without a line end of the writer's.
+    void lineEndedByTerminalEcho();
     void tab(std::int16_t n);
     std::string formatNumber(const NumericPicture& picture, float value) const;
     void writeNumberLine(const NumericPicture& picture, float value);
     void writeChar(std::uint8_t code);
-    // Characters one by one as writeChar writes them (no fit rule), as one operation.
-    void writeChars(std::string_view text);
+    // Characters one by one as writeChar writes them, as one operation: without the fit rule
+    // of writeText, which starts a text that does not fit the row on the next.
+    void writeWithoutFitRule(std::string_view text);
     // The column the next character goes to: the screen's, or the output column when
     // standard output is redirected.
     int column() const;
@@ -46,10 +48,10 @@ class ConsoleWriter {
 
     bool outputRedirected() const { return output_ != nullptr; }
 
-    // The reply being edited is shown on the console screen even when standard output is
+    // The echo of the reply being edited: on the console screen even when standard output is
     // redirected, which receives the accepted line once instead.
-    void writeEchoChar(std::uint8_t code);
-    void endEchoLine();
+    void writeCharOnScreen(std::uint8_t code);
+    void endLineOnScreen();
     const Screen& screen() const { return screen_; }
 
     // One operation: the screen's changes and the standard output's bytes are each sent once,

@@ -6,8 +6,8 @@ namespace davururi {
 
 enum class CursorShape : std::uint8_t {
     Hidden,
-    Underline,      // overwrite mode: scan lines 7 to 7 of the cell
-    LowerHalfBlock  // insert mode: scan lines 4 to 7
+    Underline,      // overwrite mode: a line at the foot of the cell
+    LowerHalfBlock  // insert mode: the lower half of the cell, to tell the modes apart
 };
 
 // What the screen model's changes are mirrored on: a real terminal, or nothing. The model

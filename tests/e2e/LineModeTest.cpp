@@ -28,11 +28,15 @@ void PrintTo(const LineModeStart& start, std::ostream* out) {
     *out << start.name;
 }
 
-std::unique_ptr<TmuxSession> started(const LineModeStart& start) {
+enum class Pauses { Instant, Held };
+
+// With the pauses held only where a key is typed during one.
+std::unique_ptr<TmuxSession> started(const LineModeStart& start, Pauses pauses = Pauses::Instant) {
     TmuxOptions options;
     options.environment = start.environment;
     std::vector<std::string> command = {DAVURURI_BINARY};
     command.insert(command.end(), start.arguments.begin(), start.arguments.end());
+    if (pauses == Pauses::Instant) command.emplace_back("--no-pauses");
     return std::make_unique<TmuxSession>(command, options);
 }
 
@@ -122,7 +126,7 @@ TEST_P(LineMode, CtrlCDuringAReplyBreaksTheRun) {
 
 // During a pause the interrupt is kept, and breaks the run at the next reply.
 TEST_P(LineMode, CtrlCDuringAPauseBreaksAtTheNextReply) {
-    const std::unique_ptr<TmuxSession> session = started(GetParam());
+    const std::unique_ptr<TmuxSession> session = started(GetParam(), Pauses::Held);
     ASSERT_TRUE(session->waitForText(TITLE)) << session->dump();
     session->sendKeys({"C-c"});
     ASSERT_TRUE(session->waitForProgramEnd()) << session->dump();
@@ -168,7 +172,7 @@ TEST(LineModeChoice, RepliesFromAFileAreShownAsGlyphs) {
 TEST(LineModeChoice, AnUnknownTerminalTypeKeepsTheScreen) {
     TmuxOptions options;
     options.environment = {"TERM=no-such-terminal"};
-    TmuxSession session({DAVURURI_BINARY}, options);
+    TmuxSession session({DAVURURI_BINARY, "--no-pauses"}, options);
     constexpr int LITRES_PROMPT_ROW = 2;
     ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
     EXPECT_EQ(session.row(1), LITRES_QUESTION) << session.dump();

@@ -78,7 +78,7 @@ class Latin1Terminal : public testing::Test {
 // Ctrl-A types the glyph of code 1, which ISO-8859-1 does not have: it shows as '?'. The byte
 // 0xE9 is the é of code 130, echoed as 0xE9.
 TEST_F(Latin1Terminal, TypedBytesAreCharactersAndGlyphsCarryNoControl) {
-    TmuxSession session({DAVURURI_BINARY}, options());
+    TmuxSession session({DAVURURI_BINARY, "--no-pauses"}, options());
     ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
     session.recordOutput(outputPath());
     session.sendKeys({"C-a"});
@@ -96,9 +96,13 @@ TEST_F(Latin1Terminal, TypedBytesAreCharactersAndGlyphsCarryNoControl) {
 // Redirected input is code page 437: byte 0xBE is the glyph ╛, which ISO-8859-1 does not have,
 // so "\xBE" "2J" shows as "?2J"; in UTF-8 its last byte would be 0x9B, CSI, and erase the screen.
 TEST_F(Latin1Terminal, RedirectedInputShowsAsGlyphsNotAsControls) {
-    const std::string command = std::string("printf '\\2762J\\r' | ") + DAVURURI_BINARY;
+    // Without pauses the run is over at once: it starts on a line typed once the pane's output
+    // is recorded.
+    const std::string command =
+        std::string("read start; printf '\\2762J\\r' | ") + DAVURURI_BINARY + " --no-pauses";
     TmuxSession session({"sh", "-c", command}, options());
     session.recordOutput(outputPath());
+    session.sendKeys({"Enter"});
     ASSERT_TRUE(session.waitForText("Input past end of file")) << session.dump();
     const std::string sent = output();
     EXPECT_NE(textOf(sent).find("?2J"), std::string::npos) << testing::PrintToString(sent);

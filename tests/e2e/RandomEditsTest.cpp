@@ -117,6 +117,10 @@ struct Edits {
     }
 };
 
+void PrintTo(const Edits& e, std::ostream* out) {
+    *out << e.columns << "x" << e.rows << ", seed " << e.seed;
+}
+
 class RandomEditsUnderTmux : public ::testing::TestWithParam<Edits> {};
 
 // Fewer steps than on the emulator: each is a round trip through tmux.
@@ -124,7 +128,7 @@ constexpr int STEPS = 200;
 
 TEST_P(RandomEditsUnderTmux, PaneEqualsTheModelAfterEveryStep) {
     const Edits edits = GetParam();
-    TmuxSession session({DAVURURI_BINARY}, edits.size());
+    TmuxSession session({DAVURURI_BINARY, "--no-pauses"}, edits.size());
     ASSERT_TRUE(session.waitForPrompt(2)) << session.dump();
     testing::RandomEdits random(edits.seed);
     std::vector<Key> keys;

@@ -28,8 +28,8 @@ std::string readWholeFile(const std::filesystem::path& path) {
 // The transcript arrives through the pipe; nothing else is drawn on the terminal, so its last
 // rows stay as printed, with the shell's output below.
 TEST(RedirectedAtATerminal, APipelineInATerminalLeavesTheTranscriptOnTheScreen) {
-    const std::string command =
-        std::string("printf '2\\n10\\n3\\ny\\nn\\n' | ") + DAVURURI_BINARY + " | tr -d '\\r'";
+    const std::string command = std::string("printf '2\\n10\\n3\\ny\\nn\\n' | ") + DAVURURI_BINARY +
+                                " --no-pauses | tr -d '\\r'";
     TmuxSession session({"sh", "-c", command});
     ASSERT_TRUE(session.waitForProgramEnd()) << session.dump();
     EXPECT_TRUE(session.programEnd()->exitedWith(0));
@@ -53,7 +53,7 @@ TEST(RedirectedAtATerminal, APipelineInATerminalLeavesTheTranscriptOnTheScreen) 
 TEST(RedirectedAtATerminal, OutputToAFileStillEditsOnTheTerminal) {
     const std::filesystem::path output = std::filesystem::temp_directory_path() /
                                          ("davururi-e2e-output-" + std::to_string(getpid()));
-    const std::string command = std::string(DAVURURI_BINARY) + " > " + output.string();
+    const std::string command = std::string(DAVURURI_BINARY) + " --no-pauses > " + output.string();
     TmuxSession session({"sh", "-c", command});
     // The screen shows nothing but the clears; the keyboard is the program's once it is raw.
     ASSERT_TRUE(session.waitFor([&] {
@@ -61,7 +61,7 @@ TEST(RedirectedAtATerminal, OutputToAFileStillEditsOnTheTerminal) {
         return modes.output.find("-icanon") != std::string::npos;
     })) << session.dump();
 
-    // Typed ahead, then edited at the prompt: the editing shows on the terminal.
+    // Typed, then edited at the prompt: the editing shows on the terminal.
     session.sendKeys({"12"});
     ASSERT_TRUE(session.waitFor([&] {
         const CursorState at = session.cursor();

@@ -48,7 +48,7 @@ TEST(SignalHandover, TerminatedRightAfterRawModeGoesOn) {
 // The give-back at the end of a run after a break: the restore bytes are sent before the
 // signal can end the process.
 TEST(SignalHandover, TerminatedRightAfterTheModesAreGivenBackAtTheEnd) {
-    TmuxSession session({DAVURURI_BINARY}, raisingSigtermAfter("cooked"));
+    TmuxSession session({DAVURURI_BINARY, "--no-pauses"}, raisingSigtermAfter("cooked"));
     ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
     session.sendKeys({"C-c"});
     ASSERT_TRUE(session.waitForText("Hit any key to return to system")) << session.dump();

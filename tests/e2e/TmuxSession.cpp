@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -247,6 +248,17 @@ bool TmuxSession::waitForPrompt(int rowNumber) const {
         return at.visible && at.row == rowNumber && at.column == REPLY_COLUMN &&
                row(rowNumber) == "?";
     });
+}
+
+bool TmuxSession::waitForInputTaken() const {
+    const int tty = open(format("#{pane_tty}").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (tty < 0) return false;
+    const bool taken = waitFor([&] {
+        int waiting = 0;
+        return ioctl(tty, FIONREAD, &waiting) == 0 && waiting == 0;
+    });
+    close(tty);
+    return taken;
 }
 
 void TmuxSession::resize(int columns, int rows) {

@@ -91,6 +91,8 @@ class TmuxSession {
     bool waitForScreen(const std::vector<std::string>& rows) const;
     // Until the reply prompt "? " stands at the start of the row and the cursor after it, visible.
     bool waitForPrompt(int rowNumber) const;
+    // Until the program has read every byte typed so far: the terminal holds none for it.
+    bool waitForInputTaken() const;
 
     void resize(int columns, int rows);
     // From now on every byte the pane's program sends to the terminal is appended to `path`.

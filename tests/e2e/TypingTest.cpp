@@ -17,8 +17,10 @@ namespace {
 
 constexpr std::string_view NOTICE_TEXT = "All comments and suggestions";
 constexpr int LITRES_PROMPT_ROW = 2;
-// Longer than the Esc time-out, as a person leaves between Esc and the next key.
-constexpr std::chrono::milliseconds PERSON_PACE{150};
+// The time a person leaves between Esc and the next key, from the moment the program has read
+// the Esc: well over the Esc time-out of 100 ms, so that a loaded machine that holds the
+// program back for a while still finds the time-out passed before the next key.
+constexpr std::chrono::milliseconds PERSON_PACE{1000};
 
 // Typed while the notice is held, before the first question: the keys are read as they come,
 // so the Esc stands alone and deletes "abc", and the reply is 5.
@@ -27,6 +29,7 @@ TEST(Typing, KeysTypedDuringAPauseKeepTheirTiming) {
     ASSERT_TRUE(session.waitForText(NOTICE_TEXT)) << session.dump();
     session.sendText("abc");
     session.sendKeys({"Escape"});
+    ASSERT_TRUE(session.waitForInputTaken()) << session.dump();
     std::this_thread::sleep_for(PERSON_PACE);
     session.sendKeys({"5", "Enter"});
 
@@ -38,7 +41,7 @@ TEST(Typing, KeysTypedDuringAPauseKeepTheirTiming) {
 // 252 characters, then WXYZ in one write: W, X and Y make 255; Z, the last of the burst, is
 // placed on its own and refused.
 TEST(Typing, LastCharacterOfABurstIsPlacedOnItsOwn) {
-    TmuxSession session({DAVURURI_BINARY});
+    TmuxSession session({DAVURURI_BINARY, "--no-pauses"});
     ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
     session.sendText(std::string(252, 'a'));
     // The prompt and 78 characters on row 2, 80 on rows 3 and 4, 14 on row 5.
@@ -64,7 +67,7 @@ TEST(Typing, StopDuringAPauseDropsTheKeysTypedBeforeIt) {
     TmuxSession session({DAVURURI_BINARY});
     ASSERT_TRUE(session.waitForText(NOTICE_TEXT)) << session.dump();
     session.sendText("12");
-    std::this_thread::sleep_for(PERSON_PACE);  // read and decoded by now
+    ASSERT_TRUE(session.waitForInputTaken()) << session.dump();  // read and decoded
     ASSERT_EQ(kill(session.programPid(), SIGSTOP), 0);
     ASSERT_TRUE(session.waitFor([&] { return stopped(session.programPid()); }));
     ASSERT_EQ(kill(session.programPid(), SIGCONT), 0);
