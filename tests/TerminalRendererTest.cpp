@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "render/TerminalRenderer.h"
 #include "render/TerminalRestore.h"
+#include "reply/ReplyReader.h"
 #include "screen/ConsoleWriter.h"
 #include "support/CapturedBytes.h"
+#include "support/KeyBursts.h"
+#include "support/KeyScript.h"
 
 namespace davururi {
 namespace {
@@ -165,6 +169,35 @@ TEST_F(DisplayFixture, ExitRowIsJustBelowTheLastRowWritten) {
     for (int r = 1; r <= 9; ++r) writer->writeTextLine("x");
     writer->writeText("x");
     EXPECT_EQ(display->exitRow().load(), -10);  // the last row: the restore adds a line end there
+}
+
+// One bell for each refusal at the 255-character limit, however many one write holds: a paste
+// of "ab" on a full line is two refusals (the group "a", then "b" on its own); 40 characters
+// are two groups of 16, one of 7 and the last character on its own.
+TEST(RendererBells, OnePerRefusalAtTheLimit) {
+    struct Case {
+        std::string paste;
+        int bells;
+    };
+    for (const Case& c : {Case{"ab", 2}, Case{std::string(40, 'p'), 4}}) {
+        testing::CapturedBytes terminal;
+        TerminalRenderer display(terminal, {25, 80}, /*linuxConsole=*/false);
+        Screen screen(display);
+        display.attach(screen);
+        display.start();
+        ConsoleWriter writer(screen);
+        std::vector<std::vector<Key>> bursts;
+        for (const Key& key : testing::typed(std::string(255, 'a'))) bursts.push_back({key});
+        bursts.push_back(testing::typed(c.paste));
+        bursts.push_back({testing::ENTER});
+        testing::KeyBursts keys(std::move(bursts));
+        NoSleep sleeper;
+        ReplyReader reader(writer, keys, sleeper,
+                           ReplyReaderSetup{.echoShown = true, .breakWaitsForKey = true});
+        EXPECT_EQ(reader.readAnswer(), std::string(255, 'a'));
+        EXPECT_EQ(std::count(terminal.bytes.begin(), terminal.bytes.end(), '\a'), c.bells)
+            << c.paste;
+    }
 }
 
 TEST(TerminalRestore, GivesBackEveryModeAndPlacesTheCursor) {

@@ -347,7 +347,7 @@ void TerminalRenderer::textAreaCleared() {
 void TerminalRenderer::cursorChanged(int, int, CursorShape) {}
 
 void TerminalRenderer::bell() {
-    bellPending_ = true;
+    ++bellsPending_;
 }
 
 // A terminal row of the terminal's width as it shows it: columns beyond 80 are blank.
@@ -595,8 +595,8 @@ void TerminalRenderer::flush() {
         placeVisibleCursor();
         publishExitRow();
     }
-    if (bellPending_) out_ += BELL;
-    bellPending_ = false;
+    out_.append(static_cast<std::size_t>(bellsPending_), BELL);
+    bellsPending_ = 0;
     writeStart_ = cursor_;
     writeStart_.atEdge = false;
     strays_ = 0;

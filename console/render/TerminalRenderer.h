@@ -126,7 +126,7 @@ class TerminalRenderer final : public ScreenObserver {
     std::array<std::int8_t, 256> glyphBytes_{};  // 0 until measured
     int viewTop_ = 1;                            // the model row shown on the terminal's first row
     bool needsRedraw_ = false;
-    bool bellPending_ = false;
+    int bellsPending_ = 0;  // one for each refusal, however many one write holds
     Cursor cursor_;
     // Where the cursor stood when the current write began, and where it has been since: a
     // visible cursor seen only there and where it ends needs no hiding.
