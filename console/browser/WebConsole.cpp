@@ -5,11 +5,12 @@ namespace davururi {
 namespace {
 // The widget is made the size of the screen, so the renderer never has to follow the cursor.
 constexpr TerminalSize WIDGET_SIZE{SCREEN_ROWS, SCREEN_WIDTH};
-constexpr bool LINUX_CONSOLE = false;  // the widget takes xterm's cursor shapes
+// The widget takes everything, xterm's cursor shapes among it.
+constexpr TerminalVocabulary WIDGET_VOCABULARY = TerminalVocabulary::full();
 }  // namespace
 
 WebConsole::WebConsole()
-    : renderer_(sink_, WIDGET_SIZE, LINUX_CONSOLE),
+    : renderer_(sink_, WIDGET_SIZE, WIDGET_VOCABULARY),
       screen_(renderer_),
       writer_(screen_),
       keys_(keyboard_, sleeper_),

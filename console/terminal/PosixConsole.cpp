@@ -16,11 +16,11 @@ namespace davururi {
 
 namespace {
 
-// The terminal's type asks for line mode (TERM=dumb, or an entry without cursor addressing).
-bool terminalTypeWantsLines() {
-    const char* term = std::getenv("TERM");
+// The terminal's type asks for line mode (TERM=dumb, or an entry without cursor addressing in
+// the ANSI form).
+bool terminalTypeWantsLines(const char* term, const std::optional<TerminfoEntry>& entry) {
     if (term == nullptr) return wantsLineMode(std::nullopt, std::nullopt);
-    return wantsLineMode(term, terminfoHasCursorAddressing(term));
+    return wantsLineMode(term, entry ? std::optional(entry->ansiCursorAddressing) : std::nullopt);
 }
 
 }  // namespace
@@ -43,8 +43,11 @@ PosixConsole::PosixConsole(bool lineModeAsked)
     // Only the screen and the keyboard use it: a redirected output keeps code page 437 bytes.
     const TerminalCharacterSet characterSet = characterSetOfLocale();
     ConsoleFacts facts{inputIsConsole_, outputIsConsole_};
-    facts.lineMode =
-        (inputIsConsole_ || outputIsConsole_) && (lineModeAsked || terminalTypeWantsLines());
+    const char* term = std::getenv("TERM");
+    std::optional<TerminfoEntry> entry;
+    if ((inputIsConsole_ || outputIsConsole_) && !lineModeAsked) entry = readTerminfo(term);
+    facts.lineMode = (inputIsConsole_ || outputIsConsole_) &&
+                     (lineModeAsked || terminalTypeWantsLines(term, entry));
     if (needsControllingTerminal(facts)) {
         ownTerminalFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
         facts.controllingTerminalOpened = ownTerminalFd_ >= 0;
@@ -57,10 +60,11 @@ PosixConsole::PosixConsole(bool lineModeAsked)
                                                                                 : -1;
     if (screenFd >= 0) {
         // Only a terminal that is the keyboard too goes into raw mode.
-        terminal_.emplace(screenFd, choice.input == ReplyInput::Keyboard ? STDIN_FILENO : -1);
+        terminal_.emplace(screenFd, choice.input == ReplyInput::Keyboard ? STDIN_FILENO : -1,
+                          entry ? entry->vocabulary : TerminalVocabulary::full());
         terminalSink_.emplace(screenFd);
         auto display = std::make_unique<TerminalRenderer>(*terminalSink_, terminal_->size(),
-                                                          terminal_->isLinuxConsole());
+                                                          terminal_->vocabulary());
         terminal_->watchExitRow(display->exitRow());
         display->useGlyphs(characterSet.glyphs);
         renderer_ = display.get();
