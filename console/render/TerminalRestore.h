@@ -13,8 +13,9 @@ inline constexpr std::size_t TERMINAL_RESTORE_CAPACITY = 64;  // the longest res
 // Where the terminal's cursor goes when the run ends: `row` is the terminal row just below the
 // last row written (0: nothing drawn, the cursor is left where it is); `lineEnd` when that row
 // is below the terminal's last, so that the cursor goes to the last row and a line end there
-// scrolls.
-struct ExitRow {
+// scrolls. Aligned as a word, so that every compiler makes its atomic loads and stores plain
+// instructions.
+struct alignas(std::int32_t) ExitRow {
     std::int16_t row = 0;
     bool lineEnd = false;
     bool operator==(const ExitRow&) const = default;
