@@ -208,10 +208,13 @@ class EmulatedRun final : public KeySource {
             std::string shown;
             std::string wanted;
             for (int column = 1; column <= size.columns; ++column) {
-                // A terminal that may scroll when its last cell is written never has it written:
-                // on 24 rows that cell is the text area's.
+                // A terminal that may scroll when its last cell is written never has it written,
+                // nor filled by an insert where it has none: on 24 rows that cell is the text
+                // area's.
                 const bool unwritable =
-                    vocabulary_.lastColumnWraps && row == size.rows && column == size.columns;
+                    vocabulary_.lastColumnWraps &&
+                    vocabulary_.insertCharacters == TerminalVocabulary::Shifts::None &&
+                    row == size.rows && column == size.columns;
                 shown += utf8(unwritable ? U' ' : terminal_.glyph(row, column));
                 const bool inModel = row <= rows && column <= SCREEN_WIDTH && !unwritable;
                 wanted += utf8(inModel ? glyphOf(screen_.cell(row, column)) : U' ');

@@ -308,10 +308,25 @@ TEST_F(DisplayFixture, WhereTheLastColumnWrapsTheLastCellIsNotWritten) {
     writer->writeText(std::string(80, 'w'));
     writer->writeText("v");
     EXPECT_EQ(terminal.take(), "\x1b[H" + std::string(80, 'w') + "\x1b[2Hv");
-    start({3, 40}, wraps);
+    TerminalVocabulary wrapsWithoutInserts = wraps;
+    wrapsWithoutInserts.insertCharacters = TerminalVocabulary::Shifts::None;
+    start({3, 40}, wrapsWithoutInserts);
     writer->placeCursor(3, 1);
     writer->writeText(std::string(40, 'w'));
     EXPECT_EQ(terminal.take(), "\x1b[3H" + std::string(39, 'w'));
+}
+
+// With insert character the last cell is filled all the same: its glyph written in the column
+// before, then pushed on by an insert in front of it.
+TEST_F(DisplayFixture, WhereTheLastColumnWrapsAnInsertFillsTheLastCell) {
+    TerminalVocabulary wraps = TerminalVocabulary::full();
+    wraps.lastColumnWraps = true;
+    start({24, 80}, wraps);
+    writer->placeCursor(24, 1);
+    std::string text;
+    for (int i = 0; i < 8; ++i) text += "0123456789";
+    writer->writeText(text);
+    EXPECT_EQ(terminal.take(), "\x1b[24H" + text.substr(0, 79) + "\b9\b\x1b[@8");
 }
 
 TEST(TerminalRestore, GivesBackEveryModeAndPlacesTheCursor) {

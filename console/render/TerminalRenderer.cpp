@@ -487,8 +487,17 @@ TerminalRenderer::Patch TerminalRenderer::planPatch(int row, const std::vector<C
                 return patch;
             }
         }
-        if (!writable(row, column)) continue;
         const auto code = static_cast<std::uint8_t>(wanted_[column - 1]);
+        if (!writable(row, column)) {
+            if (!insertsIntoLastCell()) continue;
+            const Cursor last{row, column};
+            const auto before = static_cast<std::uint8_t>(wanted_[column - 2]);
+            patch.bytes += chooseMotion(cursor, row, column - 1, cells.data()).bytes +
+                           glyphBytes(code) + chooseMotion(last, row, column - 1, nullptr).bytes +
+                           shiftBytes(vocabulary_.insertCharacters, 1) + glyphBytes(before);
+            cursor = last;
+            continue;
+        }
         patch.bytes += chooseMotion(cursor, row, column, cells.data()).bytes + glyphBytes(code);
         cursor = Cursor{row, column};
         advanceCursor(cursor);
@@ -496,12 +505,31 @@ TerminalRenderer::Patch TerminalRenderer::planPatch(int row, const std::vector<C
     return patch;
 }
 
+// A cell that must not be written can still be filled by an insert: its glyph written in the
+// column before, then pushed on by inserting a character in front of it.
+bool TerminalRenderer::insertsIntoLastCell() const {
+    return vocabulary_.insertCharacters != TerminalVocabulary::Shifts::None && size_.columns >= 2;
+}
+
 // Sends `patch`, planned from the real cursor, and brings `cells` up to date.
 void TerminalRenderer::sendPatch(int row, std::vector<Cell>& cells, const Patch& patch) {
     const int end = patch.eraseFrom != 0 ? patch.eraseFrom : size_.columns + 1;
     for (int column = 1; column < end; ++column) {
-        if (cells[column - 1] == wanted_[column - 1] || !writable(row, column)) continue;
+        if (cells[column - 1] == wanted_[column - 1]) continue;
         const auto code = static_cast<std::uint8_t>(wanted_[column - 1]);
+        if (!writable(row, column)) {
+            if (!insertsIntoLastCell()) continue;
+            moveTo(row, column - 1, cells.data());
+            putGlyph(code);
+            cells[column - 2] = code;
+            moveTo(row, column - 1, cells.data());
+            appendShift(vocabulary_.insertCharacters, 1, INSERT_CHARACTERS);
+            cells[column - 1] = code;
+            const auto before = static_cast<std::uint8_t>(wanted_[column - 2]);
+            putGlyph(before);
+            cells[column - 2] = before;
+            continue;
+        }
         moveTo(row, column, cells.data());
         putGlyph(code);
         cells[column - 1] = code;

@@ -97,6 +97,7 @@ class TerminalRenderer final : public ScreenObserver {
 
     bool visible(int row, int column) const;
     bool writable(int terminalRowNumber, int terminalColumn) const;
+    bool insertsIntoLastCell() const;
     int terminalRow(int row) const { return row - viewTop_ + 1; }
     int viewRows() const;
     int regionBottom() const;
