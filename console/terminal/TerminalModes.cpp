@@ -220,8 +220,9 @@ void openEventPipe() {
 TerminalModes::TerminalModes(int displayFd, int keyboardFd, TerminalVocabulary vocabulary) {
     hook.displayFd = displayFd;
     hook.keyboardFd = keyboardFd >= 0 && tcgetattr(keyboardFd, &hook.saved) == 0 ? keyboardFd : -1;
-    if (detectLinuxConsole(displayFd))
+    if (detectLinuxConsole(displayFd)) {
         vocabulary.cursorShapes = TerminalVocabulary::CursorShapes::LinuxConsole;
+    }
     hook.vocabulary = vocabularyNow(displayFd, vocabulary);
     openEventPipe();
     for (const int signal : FATAL_SIGNALS) installUnlessIgnored(signal, onFatalSignal);
