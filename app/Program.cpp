@@ -38,8 +38,7 @@ Program::Program(Platform& platform, const Options& options)
 std::optional<TerminalRenderer> Program::makeRenderer() {
     if (choice_.screen == ScreenTerminal::None) return std::nullopt;
     return std::optional<TerminalRenderer>(std::in_place, *platform_.screenBytes(),
-                                           platform_.screenSize(),
-                                           platform_.screenIsLinuxConsole());
+                                           platform_.screenSize(), platform_.screenVocabulary());
 }
 
 std::optional<GlyphSink> Program::makeLineText() {

@@ -53,7 +53,7 @@ struct TerminalConsole {
     }
 
     NullTerminal terminal;
-    TerminalRenderer display{terminal, FULL_TERMINAL, /*linuxConsole=*/false};
+    TerminalRenderer display{terminal, FULL_TERMINAL, TerminalVocabulary::full()};
     Screen screen{display};
     ConsoleWriter writer{screen};
 };

@@ -123,13 +123,6 @@ TEST(ConsoleChoice, LineModeForDumbTerminalsAndKnownTypesWithoutCursorAddressing
     }
 }
 
-TEST(Terminfo, TellsEntriesWithAndWithoutCursorAddressingFromUnknownTypes) {
-    EXPECT_EQ(terminfoHasCursorAddressing("dumb"), false);
-    EXPECT_EQ(terminfoHasCursorAddressing("linux"), true);
-    EXPECT_EQ(terminfoHasCursorAddressing("no-such-terminal"), std::nullopt);
-    EXPECT_EQ(terminfoHasCursorAddressing(""), std::nullopt);
-}
-
 }  // namespace
 
 }  // namespace davururi

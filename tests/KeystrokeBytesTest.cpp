@@ -84,7 +84,7 @@ class TerminalReads final : public KeySource {
 struct TerminalRun {
     CapturedBytes terminal;
     TerminalRenderer display{terminal, TerminalSize{SCREEN_ROWS, SCREEN_WIDTH},
-                             /*linuxConsole=*/false};
+                             TerminalVocabulary::full()};
     Screen screen{display};
     ConsoleWriter writer{screen};
     NoSleep sleeper;

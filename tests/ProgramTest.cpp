@@ -49,9 +49,9 @@ class MemoryPlatform final : public Platform {
         return has(choice_.screen != ScreenTerminal::None, &screen);
     }
     TerminalSize screenSize() const override { return size; }
-    bool screenIsLinuxConsole() const override { return false; }
+    TerminalVocabulary screenVocabulary() const override { return TerminalVocabulary::full(); }
     GlyphEncoding glyphs() const override { return {}; }
-    void watchExitRow(const std::atomic<int>& row) override { exitRow = &row; }
+    void watchExitRow(const std::atomic<ExitRow>& row) override { exitRow = &row; }
     KeyboardBytes* keyboard() override {
         return has(choice_.input() == ReplyInput::Keyboard, &keyboard_);
     }
@@ -73,8 +73,8 @@ class MemoryPlatform final : public Platform {
     CapturedBytes screen;
     CapturedBytes output;
     TerminalSize size{SCREEN_ROWS, SCREEN_WIDTH};
-    const std::atomic<int>* exitRow = nullptr;
-    int exitRowAtTheEnd = 0;
+    const std::atomic<ExitRow>* exitRow = nullptr;
+    ExitRow exitRowAtTheEnd;
     ConsoleEvents* events = nullptr;
     int givenBack = 0;
     int partsAskedAmiss = 0;
@@ -139,7 +139,7 @@ TEST(Program, TheExitRowIsReadWhileTheRendererStillLives) {
     MemoryPlatform platform({true, true}, ONE_CALCULATION);
     runProgram(platform, withoutPauses());
     ASSERT_NE(platform.exitRow, nullptr);
-    EXPECT_NE(platform.exitRowAtTheEnd, 0);
+    EXPECT_NE(platform.exitRowAtTheEnd, ExitRow{});
 }
 
 TEST(Program, ARedrawFromThePlatformDrawsEverythingAtTheNewSize) {

@@ -4,6 +4,7 @@
 #include "reply/ReplyReader.h"
 #include "reply/RunEnded.h"
 #include "support/CapturedBytes.h"
+#include "support/KeyBursts.h"
 #include "support/KeyScript.h"
 
 namespace davururi {
@@ -181,28 +182,6 @@ TEST_F(ReaderFixture, WhetherAKeyIsWaitingIsAskedOnceAtThePromptAndOncePerKey) {
     EXPECT_EQ(countedReader.readAnswer(), "cab");  // inserted after Ins
     EXPECT_EQ(counted.questions, 1 + static_cast<int>(counted.keys.size()));
 }
-
-// Keys that arrive in bursts: within a burst further keys are waiting, after its last none.
-class KeyBursts final : public KeySource {
-  public:
-    explicit KeyBursts(std::vector<std::vector<Key>> bursts) : bursts_(std::move(bursts)) {}
-    std::optional<Key> readKey() override {
-        if (burst_ == bursts_.size()) return std::nullopt;
-        const Key key = bursts_[burst_][next_++];
-        if (next_ == bursts_[burst_].size()) {
-            ++burst_;
-            next_ = 0;
-        }
-        return key;
-    }
-    bool keyWaiting() override { return next_ > 0; }
-    void discardWaiting() override {}
-
-  private:
-    std::vector<std::vector<Key>> bursts_;
-    std::size_t burst_ = 0;
-    std::size_t next_ = 0;
-};
 
 TEST_F(ReaderFixture, LastCharacterOfABurstIsPlacedOnItsOwn) {
     // 252 characters typed one by one, then WXYZ in one write: W, X and Y arrive with further

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "render/TerminalRenderer.h"
 #include "render/TerminalRestore.h"
+#include "reply/ReplyReader.h"
 #include "screen/ConsoleWriter.h"
 #include "support/CapturedBytes.h"
+#include "support/KeyBursts.h"
+#include "support/KeyScript.h"
 
 namespace davururi {
 namespace {
@@ -17,8 +21,9 @@ struct DisplayFixture : ::testing::Test {
     std::unique_ptr<Screen> screen;
     std::unique_ptr<ConsoleWriter> writer;
 
-    void start(TerminalSize size = {25, 80}, bool linuxConsole = false) {
-        display = std::make_unique<TerminalRenderer>(terminal, size, linuxConsole);
+    void start(TerminalSize size = {25, 80},
+               TerminalVocabulary vocabulary = TerminalVocabulary::full()) {
+        display = std::make_unique<TerminalRenderer>(terminal, size, vocabulary);
         screen = std::make_unique<Screen>(*display);
         display->attach(*screen);
         writer = std::make_unique<ConsoleWriter>(*screen);
@@ -29,7 +34,8 @@ struct DisplayFixture : ::testing::Test {
 };
 
 TEST_F(DisplayFixture, StartTakesTheModesAndClears) {
-    display = std::make_unique<TerminalRenderer>(terminal, TerminalSize{25, 80}, false);
+    display = std::make_unique<TerminalRenderer>(terminal, TerminalSize{25, 80},
+                                                 TerminalVocabulary::full());
     screen = std::make_unique<Screen>(*display);
     display->attach(*screen);
     display->start();
@@ -102,7 +108,9 @@ TEST_F(DisplayFixture, CursorShapeIsShownOnlyWhileAKeyIsAwaited) {
 }
 
 TEST_F(DisplayFixture, LinuxConsoleHasItsOwnCursorShapes) {
-    start({25, 80}, /*linuxConsole=*/true);
+    TerminalVocabulary linuxConsole;
+    linuxConsole.cursorShapes = TerminalVocabulary::CursorShapes::LinuxConsole;
+    start({25, 80}, linuxConsole);
     writer->setCursorShape(CursorShape::LowerHalfBlock);
     EXPECT_EQ(terminal.take(), "\x1b[H\x1b[?4c\x1b[?25h");
 }
@@ -160,19 +168,191 @@ TEST_F(DisplayFixture, ExitRowIsJustBelowTheLastRowWritten) {
     start();
     writer->writeTextLine("a");
     writer->writeTextLine("b");
-    EXPECT_EQ(display->exitRow().load(), 3);
+    EXPECT_EQ(display->exitRow().load(), (ExitRow{.row = 3}));
     start({10, 80});
     for (int r = 1; r <= 9; ++r) writer->writeTextLine("x");
     writer->writeText("x");
-    EXPECT_EQ(display->exitRow().load(), -10);  // the last row: the restore adds a line end there
+    // The last row: the restore adds a line end there.
+    EXPECT_EQ(display->exitRow().load(), (ExitRow{.row = 10, .lineEnd = true}));
+}
+
+// Changes not yet sent when the text area scrolls go up with their rows, whichever way the
+// terminal scrolls: by a line feed in the scrolling region, by deleting and inserting rows, or
+// by writing the rows again.
+TEST_F(DisplayFixture, ScrollWhileRowChangesArePending) {
+    struct Case {
+        const char* name;
+        TerminalVocabulary vocabulary;
+        std::string bytes;
+    };
+    TerminalVocabulary deleteInsertLine = TerminalVocabulary::full();
+    deleteInsertLine.scrollingRegion = false;
+    const Case cases[] = {
+        {"line feed", TerminalVocabulary::full(), "\rold\n\x1b[A\rnew"},
+        {"delete and insert line", deleteInsertLine, "\rold\x1b[H\x1b[M\x1b[24H\x1b[L\x1b[Anew"},
+        // The rows that moved are written again: "new" a row up, and row 24 blanked.
+        {"rewrite", TerminalVocabulary::basic(), "\x1b[24Hold\x1b[23Hnew\x1b[24H   "},
+    };
+    for (const Case& c : cases) {
+        start({25, 80}, c.vocabulary);
+        writer->placeCursor(24, 1);
+        writer->writeText("old");
+        // One writer operation: "new" on row 24, not yet sent, then the scroll.
+        writer->placeCursor(24, 1);
+        writer->writeTextLine("new");
+        EXPECT_EQ(terminal.take(), c.bytes) << c.name;
+        EXPECT_EQ(screen->rowText(23).substr(0, 3), "new");
+    }
+}
+
+// One bell for each refusal at the 255-character limit, however many one write holds: a paste
+// of "ab" on a full line is two refusals (the group "a", then "b" on its own); 40 characters
+// are two groups of 16, one of 7 and the last character on its own.
+TEST(RendererBells, OnePerRefusalAtTheLimit) {
+    struct Case {
+        std::string paste;
+        int bells;
+    };
+    for (const Case& c : {Case{"ab", 2}, Case{std::string(40, 'p'), 4}}) {
+        testing::CapturedBytes terminal;
+        TerminalRenderer display(terminal, {25, 80}, TerminalVocabulary::full());
+        Screen screen(display);
+        display.attach(screen);
+        display.start();
+        ConsoleWriter writer(screen);
+        std::vector<std::vector<Key>> bursts;
+        for (const Key& key : testing::typed(std::string(255, 'a'))) bursts.push_back({key});
+        bursts.push_back(testing::typed(c.paste));
+        bursts.push_back({testing::ENTER});
+        testing::KeyBursts keys(std::move(bursts));
+        NoSleep sleeper;
+        ReplyReader reader(writer, keys, sleeper,
+                           ConsoleSides{ConsoleKind::ScreenAndKeyboard, true, true});
+        EXPECT_EQ(reader.readAnswer(), std::string(255, 'a'));
+        EXPECT_EQ(std::count(terminal.bytes.begin(), terminal.bytes.end(), '\a'), c.bells)
+            << c.paste;
+    }
+}
+
+// Where output processing sends LF as CR LF, a line feed lands in column 1: the move to an
+// indented row counts from there.
+TEST_F(DisplayFixture, ALineFeedThatReturnsIsCountedFromColumnOne) {
+    TerminalVocabulary returns = TerminalVocabulary::full();
+    returns.lineFeedReturns = true;
+    for (const auto& [vocabulary, bytes] :
+         {std::pair{TerminalVocabulary::full(), std::string("\n\x1b[35Cb")},
+          std::pair{returns, std::string("\n\x1b[36Cb")}}) {
+        start({25, 80}, vocabulary);
+        writer->writeText("a");
+        terminal.take();
+        writer->placeCursor(2, 37);
+        writer->writeText("b");
+        EXPECT_EQ(terminal.take(), bytes);
+    }
+}
+
+// The bytes of each step in a vocabulary hold only its sequences.
+TEST_F(DisplayFixture, AVocabularyWithoutInsertCharacterRewritesTheRow) {
+    TerminalVocabulary noShifts = TerminalVocabulary::full();
+    noShifts.insertCharacters = TerminalVocabulary::Shifts::None;
+    noShifts.cursorHiding = false;
+    start({25, 80}, noShifts);
+    writer->writeText("0123456789012345678901234567890123456789");
+    terminal.take();
+    writer->placeCursor(1, 1);
+    writer->writeText("x0123456789012345678901234567890123456789");
+    EXPECT_EQ(terminal.take(), "\rx0123456789012345678901234567890123456789");
+    start({25, 80});
+    writer->writeText("0123456789012345678901234567890123456789");
+    terminal.take();
+    writer->placeCursor(1, 1);
+    writer->writeText("x0123456789012345678901234567890123456789");
+    EXPECT_EQ(terminal.take(), "\r\x1b[@x");
+}
+
+TEST_F(DisplayFixture, DeletesOneAtATimeWhereTheTerminalHasOnlyThat) {
+    TerminalVocabulary single = TerminalVocabulary::full();
+    single.deleteCharacters = TerminalVocabulary::Shifts::One;
+    start({25, 80}, single);
+    writer->writeText("abc0123456789012345678901234567890123456789");
+    terminal.take();
+    writer->placeCursor(1, 1);
+    writer->writeText("0123456789012345678901234567890123456789   ");
+    EXPECT_EQ(terminal.take(), "\r\x1b[P\x1b[P\x1b[P");
+}
+
+TEST_F(DisplayFixture, TheBasicVocabularyStartsAndMovesByAbsolutePositionsOnly) {
+    display = std::make_unique<TerminalRenderer>(terminal, TerminalSize{25, 80},
+                                                 TerminalVocabulary::basic());
+    screen = std::make_unique<Screen>(*display);
+    display->attach(*screen);
+    writer = std::make_unique<ConsoleWriter>(*screen);
+    display->start();
+    EXPECT_EQ(terminal.take(), "\x1b[?25l\x1b[2J");
+    writer->writeTextLine("a");
+    writer->writeText("abc");
+    writer->placeCursor(2, 1);
+    writer->writeText("xbd");
+    EXPECT_EQ(terminal.take(), "\x1b[Ha\x1b[2Habc\x1b[2Hxbd");
+    writer->clearScreen();
+    // No erase above the cursor: each row that shows something is blanked.
+    EXPECT_EQ(terminal.take(), "\x1b[H \x1b[2H   ");
+}
+
+// Where writing the last column may wrap at once and scroll, the last cell of the last row is
+// never written, and after the last column of any other row the cursor is taken as unknown.
+TEST_F(DisplayFixture, WhereTheLastColumnWrapsTheLastCellIsNotWritten) {
+    TerminalVocabulary wraps = TerminalVocabulary::full();
+    wraps.lastColumnWraps = true;
+    start({25, 80}, wraps);
+    writer->writeText(std::string(80, 'w'));
+    writer->writeText("v");
+    EXPECT_EQ(terminal.take(), "\x1b[H" + std::string(80, 'w') + "\x1b[2Hv");
+    TerminalVocabulary wrapsWithoutInserts = wraps;
+    wrapsWithoutInserts.insertCharacters = TerminalVocabulary::Shifts::None;
+    start({3, 40}, wrapsWithoutInserts);
+    writer->placeCursor(3, 1);
+    writer->writeText(std::string(40, 'w'));
+    EXPECT_EQ(terminal.take(), "\x1b[3H" + std::string(39, 'w'));
+}
+
+// With insert character the last cell is filled all the same: its glyph written in the column
+// before, then pushed on by an insert in front of it.
+TEST_F(DisplayFixture, WhereTheLastColumnWrapsAnInsertFillsTheLastCell) {
+    TerminalVocabulary wraps = TerminalVocabulary::full();
+    wraps.lastColumnWraps = true;
+    start({24, 80}, wraps);
+    writer->placeCursor(24, 1);
+    std::string text;
+    for (int i = 0; i < 8; ++i) text += "0123456789";
+    writer->writeText(text);
+    EXPECT_EQ(terminal.take(), "\x1b[24H" + text.substr(0, 79) + "\b9\b\x1b[@8");
 }
 
 TEST(TerminalRestore, GivesBackEveryModeAndPlacesTheCursor) {
     char buffer[TERMINAL_RESTORE_CAPACITY];
-    std::size_t n = composeTerminalRestore(buffer, sizeof buffer, false, 12);
+    std::size_t n =
+        composeTerminalRestore(buffer, sizeof buffer, TerminalVocabulary::full(), {.row = 12});
     EXPECT_EQ(std::string(buffer, n), "\x18\x1b[r\x1b[?7h\x1b[0 q\x1b[?25h\x1b[12;1H");
-    n = composeTerminalRestore(buffer, sizeof buffer, true, -24);
+    TerminalVocabulary linuxConsole;
+    linuxConsole.cursorShapes = TerminalVocabulary::CursorShapes::LinuxConsole;
+    n = composeTerminalRestore(buffer, sizeof buffer, linuxConsole, {.row = 24, .lineEnd = true});
     EXPECT_EQ(std::string(buffer, n), "\x18\x1b[r\x1b[?7h\x1b[?0c\x1b[?25h\x1b[24;1H\r\n");
+}
+
+TEST(TerminalRestore, SendsOnlyWhatTheVocabularyHas) {
+    char buffer[TERMINAL_RESTORE_CAPACITY];
+    TerminalVocabulary vt100 = TerminalVocabulary::full();
+    vt100.cursorHiding = false;
+    std::size_t n =
+        composeTerminalRestore(buffer, sizeof buffer, vt100, {.row = 25, .lineEnd = true});
+    EXPECT_EQ(std::string(buffer, n), "\x18\x1b[r\x1b[?7h\x1b[0 q\x1b[25;1H\r\n");
+    TerminalVocabulary noReturn = TerminalVocabulary::full();
+    noReturn.carriageReturn = false;  // CR would go out as a line feed
+    n = composeTerminalRestore(buffer, sizeof buffer, noReturn, {.row = 25, .lineEnd = true});
+    EXPECT_EQ(std::string(buffer, n), "\x18\x1b[r\x1b[?7h\x1b[0 q\x1b[?25h\x1b[25;1H\n");
+    n = composeTerminalRestore(buffer, sizeof buffer, TerminalVocabulary::basic(), {.row = 3});
+    EXPECT_EQ(std::string(buffer, n), "\x18\x1b[?25h\x1b[3;1H");
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ class NodePlatform final : public Platform {
     const ConsoleChoice& choice() const override { return choice_; }
     ByteSink* screenBytes() override { return nullptr; }
     TerminalSize screenSize() const override { return {}; }
-    bool screenIsLinuxConsole() const override { return false; }
+    TerminalVocabulary screenVocabulary() const override { return TerminalVocabulary::full(); }
     GlyphEncoding glyphs() const override { return {}; }
-    void watchExitRow(const std::atomic<int>&) override {}
+    void watchExitRow(const std::atomic<ExitRow>&) override {}
     KeyboardBytes* keyboard() override { return nullptr; }
     KeyboardEncoding keyboardEncoding() const override { return {}; }
     ByteSource* inputBytes() override { return &inputBytes_; }

@@ -20,9 +20,10 @@ class PagePlatform final : public Platform {
     const ConsoleChoice& choice() const override { return choice_; }
     ByteSink* screenBytes() override { return &sink_; }
     TerminalSize screenSize() const override;
-    bool screenIsLinuxConsole() const override { return false; }
+    // The widget takes everything, xterm's cursor shapes among it.
+    TerminalVocabulary screenVocabulary() const override { return TerminalVocabulary::full(); }
     GlyphEncoding glyphs() const override { return {}; }
-    void watchExitRow(const std::atomic<int>&) override {}
+    void watchExitRow(const std::atomic<ExitRow>&) override {}
     KeyboardBytes* keyboard() override { return &keyboard_; }
     KeyboardEncoding keyboardEncoding() const override { return {}; }
     ByteSource* inputBytes() override { return nullptr; }

@@ -9,7 +9,9 @@
 #include "keys/KeyboardEncoding.h"
 #include "platform/ConsoleChoice.h"
 #include "render/GlyphEncoding.h"
+#include "render/TerminalRestore.h"
 #include "render/TerminalSize.h"
+#include "render/TerminalVocabulary.h"
 
 namespace davururi {
 
@@ -47,13 +49,14 @@ class Platform {
     // The console the screen is drawn on, when the choice has a screen.
     virtual ByteSink* screenBytes() = 0;
     virtual TerminalSize screenSize() const = 0;
-    // The Linux console takes its own cursor-shape sequence.
-    virtual bool screenIsLinuxConsole() const = 0;
+    // What the screen's console acts on (its terminal database entry, its output processing,
+    // its cursor shapes): the renderer sends nothing else.
+    virtual TerminalVocabulary screenVocabulary() const = 0;
     // The console's character set, for the screen's glyphs and for the text of line mode.
     virtual GlyphEncoding glyphs() const = 0;
     // The row where the console's cursor goes when the run is cut short, kept up to date by
     // the renderer, for a way out that cannot ask it (a signal handler).
-    virtual void watchExitRow(const std::atomic<int>& row) = 0;
+    virtual void watchExitRow(const std::atomic<ExitRow>& row) = 0;
 
     // The keyboard's bytes, when the replies come from the keyboard (ReplyInput::Keyboard).
     virtual KeyboardBytes* keyboard() = 0;

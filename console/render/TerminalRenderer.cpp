@@ -1,4 +1,6 @@
-// Everything the program sends to a terminal is listed in this file. The whole vocabulary:
+// Everything the program sends to a terminal is listed in this file. The whole vocabulary, of
+// which a terminal's TerminalVocabulary says what it takes (the restore at the end is in
+// TerminalRestore.cpp):
 //
 //   CSI ? 25 l / CSI ? 25 h   hide / show the cursor: hidden while no key is awaited, and
 //                             around a write that takes it away from the edit position (a
@@ -8,13 +10,18 @@
 //                             writing the last cell of row 25 must not scroll), on at the end.
 //   CSI 1 ; 24 r / CSI r      scrolling region rows 1 to 24, so that row 25 stays put; reset
 //                             at the end (which also homes the cursor).
+//   CSI M on row 1, then      without a scrolling region: rows 1 to 24 scrolled by deleting
+//   CSI L on row 24           row 1 and inserting a blank row 24, which pushes row 25 back
+//                             down. Without either, the rows that moved are written again.
 //   CSI row ; column H        absolute cursor position (CSI row H for column 1, CSI H for the
 //                             top left), where no shorter move below gets there.
 //   CR, LF, BS                column 1; down one row (only towards rows above the bottom of
-//                             the scrolling region, where it would scroll); left one column.
+//                             the scrolling region, where it would scroll; and to column 1
+//                             too where output processing makes it CR LF); left one column.
 //   CSI n A / B / C / D       up, down, right, left by n (n left out when 1); never down out
 //                             of the scrolling region, where the move would stop.
-//   CSI n @ / CSI n P         insert / delete n characters at the cursor, shifting the rest of
+//   CSI n @ / CSI n P         insert / delete n characters at the cursor (CSI @ / CSI P n
+//                             times where the terminal takes only one), shifting the rest of
 //                             the terminal's row: for a row's tail shifted by an insert or a
 //                             delete, where cheaper than rewriting it. They act on the
 //                             terminal's real width, so what they push beyond column 80 or
@@ -23,7 +30,8 @@
 //                             row becomes blank.
 //   CSI 2 J                   erase the whole terminal when the run starts and on a redraw,
 //                             and the text area on a terminal of 24 rows or fewer.
-//   CSI 1 J                   with the cursor on row 24, column 80: erase rows 1 to 24 only.
+//   CSI 1 J                   with the cursor on row 24, column 80: erase rows 1 to 24 only
+//                             (without it, each of those rows is erased to its end).
 //   LF on row 24              scrolls rows 1 to 24 (the bottom of the scrolling region).
 //   CSI n SP q                cursor shape on xterm-like terminals: 3 blinking underline
 //                             (overwrite mode), 1 blinking block (insert mode: these terminals
@@ -40,10 +48,13 @@
 //
 // The bytes for a change are chosen by cost: the renderer keeps what the terminal shows, and at
 // the end of each writer operation brings every changed row up to the model with the fewest
-// bytes it finds, moving the cursor by the shortest of the moves above.
+// bytes it finds, moving the cursor by the shortest of the moves above that the terminal has.
+// Where writing the last column may wrap at once, the last cell of a row where that scrolls is
+// never written.
 #include "render/TerminalRenderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace davururi {
 
@@ -66,6 +77,8 @@ constexpr char CURSOR_RIGHT = 'C';
 constexpr char CURSOR_LEFT = 'D';
 constexpr char INSERT_CHARACTERS = '@';
 constexpr char DELETE_CHARACTERS = 'P';
+constexpr std::string_view INSERT_LINE = "\x1b[L";
+constexpr std::string_view DELETE_LINE = "\x1b[M";
 // Larger than any real cost: a way that is not open.
 constexpr int IMPOSSIBLE = 1 << 20;
 
@@ -105,15 +118,17 @@ void appendPosition(std::string& out, int row, int column) {
     out.push_back('H');
 }
 
-std::string_view shapeSequence(CursorShape shape, bool linuxConsole) {
-    if (linuxConsole) return shape == CursorShape::LowerHalfBlock ? "\x1b[?4c" : "\x1b[?2c";
+std::string_view shapeSequence(CursorShape shape, TerminalVocabulary::CursorShapes shapes) {
+    if (shapes == TerminalVocabulary::CursorShapes::LinuxConsole)
+        return shape == CursorShape::LowerHalfBlock ? "\x1b[?4c" : "\x1b[?2c";
     return shape == CursorShape::LowerHalfBlock ? "\x1b[1 q" : "\x1b[3 q";
 }
 
 }  // namespace
 
-TerminalRenderer::TerminalRenderer(ByteSink& terminal, TerminalSize size, bool linuxConsole)
-    : terminal_(terminal), size_(size), linuxConsole_(linuxConsole) {
+TerminalRenderer::TerminalRenderer(ByteSink& terminal, TerminalSize size,
+                                   TerminalVocabulary vocabulary)
+    : terminal_(terminal), size_(size), vocabulary_(vocabulary) {
     for (auto& row : shown_) row.fill(UNKNOWN);
 }
 
@@ -125,9 +140,43 @@ bool TerminalRenderer::visible(int row, int column) const {
     return column <= size_.columns && row >= viewTop_ && terminalRow(row) <= viewRows();
 }
 
-// Without a scrolling region (fewer than 24 rows) the whole terminal scrolls.
+// Without a scrolling region (fewer than 24 rows, or none in the vocabulary) the whole
+// terminal scrolls.
 int TerminalRenderer::regionBottom() const {
-    return size_.rows >= TEXT_AREA_ROWS ? TEXT_AREA_ROWS : size_.rows;
+    return size_.rows >= TEXT_AREA_ROWS && vocabulary_.scrollingRegion ? TEXT_AREA_ROWS
+                                                                       : size_.rows;
+}
+
+// A line feed on row 24 scrolls rows 1 to 24 and nothing else.
+bool TerminalRenderer::scrollsByLineFeed() const {
+    return vocabulary_.lineFeed && regionBottom() == TEXT_AREA_ROWS;
+}
+
+// Where writing the last column may wrap at once, a glyph in the last cell of the region's
+// bottom row or of the terminal's last row would scroll.
+bool TerminalRenderer::writable(int row, int column) const {
+    return !vocabulary_.lastColumnWraps || column < size_.columns ||
+           (row != regionBottom() && row != size_.rows);
+}
+
+int TerminalRenderer::shiftBytes(TerminalVocabulary::Shifts shifts, int count) const {
+    switch (shifts) {
+        case TerminalVocabulary::Shifts::None:
+            return IMPOSSIBLE;
+        case TerminalVocabulary::Shifts::One:
+            return count * countedBytes(1);
+        case TerminalVocabulary::Shifts::Counted:
+            return countedBytes(count);
+    }
+    return IMPOSSIBLE;
+}
+
+void TerminalRenderer::appendShift(TerminalVocabulary::Shifts shifts, int count, char final) {
+    if (shifts == TerminalVocabulary::Shifts::Counted) {
+        appendCounted(out_, count, final);
+    } else {
+        for (int i = 0; i < count; ++i) appendCounted(out_, 1, final);
+    }
 }
 
 // Measured once per code through putGlyph itself, which stays the only place that knows how a
@@ -137,13 +186,13 @@ int TerminalRenderer::glyphBytes(std::uint8_t code) {
         const std::size_t before = out_.size();
         const Cursor cursor = cursor_;
         const Cursor strayedTo = strayedTo_;
-        const int strays = strays_;
+        const Strayed strayed = strayed_;
         putGlyph(code);
         glyphBytes_[code] = static_cast<std::int8_t>(out_.size() - before);
         out_.resize(before);
         cursor_ = cursor;
         strayedTo_ = strayedTo;
-        strays_ = strays;
+        strayed_ = strayed;
     }
     return glyphBytes_[code];
 }
@@ -164,40 +213,57 @@ int TerminalRenderer::passBytes(const Cell* cells, int from, int to) {
 TerminalRenderer::Motion TerminalRenderer::chooseMotion(const Cursor& from, int row, int column,
                                                         const Cell* cells) {
     using V = Motion::Vertical;
-    using H = Motion::Horizontal;
     if (from.row == row && from.column == column && !from.atEdge) return Motion{};
     Motion best{.bytes = positionBytes(row, column), .absolute = true};
     if (from.row == 0) return best;
 
-    Motion relative;
     const int down = row - from.row;
     // A move down stops at the bottom of the scrolling region: row 25 is reached from the
     // region by an absolute position only.
     if (down > 0 && from.row <= regionBottom() && row > regionBottom()) return best;
-    if (down > 0) {
-        const bool lineFeeds = row <= regionBottom() && down < countedBytes(down);
-        relative.vertical = lineFeeds ? V::LineFeeds : V::Down;
-        relative.bytes = lineFeeds ? down : countedBytes(down);
-    } else if (down < 0) {
-        relative.vertical = V::Up;
-        relative.bytes = countedBytes(-down);
+    // Each way to the row, with the cursor it leaves, then the cheapest way along it.
+    auto consider = [&](V vertical, int bytes, const Cursor& there) {
+        Motion motion = chooseHorizontal(there, column, cells);
+        motion.vertical = vertical;
+        motion.bytes += bytes;
+        if (motion.bytes < best.bytes) best = motion;
+    };
+    if (down == 0) consider(V::None, 0, from);
+    if (down != 0 && vocabulary_.relativeMoves) {
+        consider(down > 0 ? V::Down : V::Up, countedBytes(std::abs(down)),
+                 Cursor{row, from.column, from.atEdge});
     }
+    if (down > 0 && vocabulary_.lineFeed && row <= regionBottom()) {
+        consider(
+            V::LineFeeds, down,
+            vocabulary_.lineFeedReturns ? Cursor{row, 1} : Cursor{row, from.column, from.atEdge});
+    }
+    return best;
+}
+
+// Along the row from `from` to `column`: from column 1 after a carriage return, or from the
+// cursor's column where it is known.
+TerminalRenderer::Motion TerminalRenderer::chooseHorizontal(const Cursor& from, int column,
+                                                            const Cell* cells) {
+    using H = Motion::Horizontal;
     // To the right from `start`: by a counted move, or by sending the cells passed again.
     auto rightward = [&](int start, H& how) {
         if (start == column) {
             how = H::None;
             return 0;
         }
-        const int counted = countedBytes(column - start);
+        const int counted = vocabulary_.relativeMoves ? countedBytes(column - start) : IMPOSSIBLE;
         const int passed = passBytes(cells, start, column);
         how = passed < counted ? H::Pass : H::Right;
         return std::min(counted, passed);
     };
-    H afterReturn = H::None;
-    const int fromReturn = 1 + rightward(1, afterReturn);
-    int horizontal = fromReturn;
-    relative.horizontal = column == 1 ? H::Return : afterReturn;
-    relative.returnFirst = column != 1;
+    Motion motion{.bytes = IMPOSSIBLE};
+    if (vocabulary_.carriageReturn) {
+        H afterReturn = H::None;
+        motion.bytes = 1 + rightward(1, afterReturn);
+        motion.horizontal = column == 1 ? H::Return : afterReturn;
+        motion.returnFirst = column != 1;
+    }
     if (from.column != 0 && !from.atEdge) {
         H how = H::None;
         int bytes = IMPOSSIBLE;
@@ -205,17 +271,18 @@ TerminalRenderer::Motion TerminalRenderer::chooseMotion(const Cursor& from, int 
             bytes = rightward(from.column, how);
         } else {
             const int left = from.column - column;
-            bytes = std::min(left, countedBytes(left));
-            how = left < countedBytes(left) ? H::Backspaces : H::Left;
+            const int backspaces = vocabulary_.backspace ? left : IMPOSSIBLE;
+            const int counted = vocabulary_.relativeMoves ? countedBytes(left) : IMPOSSIBLE;
+            bytes = std::min(backspaces, counted);
+            how = backspaces < counted ? H::Backspaces : H::Left;
         }
-        if (bytes <= horizontal) {
-            horizontal = bytes;
-            relative.horizontal = how;
-            relative.returnFirst = false;
+        if (bytes <= motion.bytes) {
+            motion.bytes = bytes;
+            motion.horizontal = how;
+            motion.returnFirst = false;
         }
     }
-    relative.bytes += horizontal;
-    return relative.bytes < best.bytes ? relative : best;
+    return motion;
 }
 
 void TerminalRenderer::moveTo(int row, int column, const Cell* cells) {
@@ -235,6 +302,7 @@ void TerminalRenderer::moveTo(int row, int column, const Cell* cells) {
             break;
         case V::LineFeeds:
             out_.append(static_cast<std::size_t>(down), LINE_FEED);
+            if (vocabulary_.lineFeedReturns) cursor_ = Cursor{cursor_.row, 1};
             break;
         case V::Down:
             appendCounted(out_, down, CURSOR_DOWN);
@@ -276,13 +344,20 @@ void TerminalRenderer::moveTo(int row, int column, const Cell* cells) {
 void TerminalRenderer::moveToRow(int row) {
     if (cursor_.row == row) return;
     const bool keepColumn = cursor_.row != 0 && cursor_.column != 0 && !cursor_.atEdge;
-    moveTo(row, keepColumn ? cursor_.column : 1, nullptr);
+    int column = keepColumn ? cursor_.column : 1;
+    if (keepColumn && chooseMotion(cursor_, row, 1, nullptr).bytes <
+                          chooseMotion(cursor_, row, column, nullptr).bytes) {
+        column = 1;
+    }
+    moveTo(row, column, nullptr);
 }
 
 void TerminalRenderer::advanceCursor(Cursor& cursor) const {
     if (cursor.column == 0) return;
     if (cursor.column < size_.columns) {
         ++cursor.column;
+    } else if (vocabulary_.lastColumnWraps) {
+        cursor = Cursor{};  // in the last column, or at the start of the next row
     } else {
         cursor.atEdge = true;  // autowrap is off: the cursor stays in the last column
     }
@@ -292,14 +367,14 @@ void TerminalRenderer::noteCursor() {
     Cursor at = cursor_;
     at.atEdge = false;  // still in the last column, as far as the eye can tell
     if (at.row == 0 || at.column == 0) {
-        strays_ = 2;
+        strayed_ = Strayed::Widely;
     } else if (at == writeStart_) {
         return;
-    } else if (strays_ == 0) {
+    } else if (strayed_ == Strayed::Nowhere) {
         strayedTo_ = at;
-        strays_ = 1;
+        strayed_ = Strayed::ToOnePlace;
     } else if (at != strayedTo_) {
-        strays_ = 2;
+        strayed_ = Strayed::Widely;
     }
 }
 
@@ -320,9 +395,26 @@ void TerminalRenderer::textAreaScrolled() {
         needsRedraw_ = true;  // no scrolling region to use: the view is drawn again
         return;
     }
+    if (scrollsByLineFeed()) {
+        moveToRow(TEXT_AREA_ROWS);
+        out_.push_back(LINE_FEED);
+        if (vocabulary_.lineFeedReturns) {
+            cursor_ = Cursor{TEXT_AREA_ROWS, 1};
+            noteCursor();
+        }
+    } else if (vocabulary_.insertDeleteLine) {
+        // Both leave the cursor in column 1 where some terminals put it.
+        moveTo(1, 1, nullptr);
+        out_ += DELETE_LINE;
+        moveTo(TEXT_AREA_ROWS, 1, nullptr);
+        out_ += INSERT_LINE;
+    } else {
+        // The terminal cannot scroll the text area alone: the rows are written again, each
+        // where it differs from what the terminal still shows.
+        std::fill(rowChanged_.begin(), rowChanged_.begin() + TEXT_AREA_ROWS, true);
+        return;
+    }
     // Changes not yet sent move up with the rows that they belong to.
-    moveToRow(TEXT_AREA_ROWS);
-    out_.push_back(LINE_FEED);
     std::move(shown_.begin() + 1, shown_.begin() + TEXT_AREA_ROWS, shown_.begin());
     shown_[TEXT_AREA_ROWS - 1].fill(BLANK);
     std::move(rowChanged_.begin() + 1, rowChanged_.begin() + TEXT_AREA_ROWS, rowChanged_.begin());
@@ -331,20 +423,22 @@ void TerminalRenderer::textAreaScrolled() {
 
 void TerminalRenderer::textAreaCleared() {
     if (needsRedraw_) return;
-    if (size_.rows > TEXT_AREA_ROWS) {
+    const bool erased = size_.rows <= TEXT_AREA_ROWS || vocabulary_.eraseAbove;
+    if (size_.rows > TEXT_AREA_ROWS && vocabulary_.eraseAbove) {
         moveTo(TEXT_AREA_ROWS, std::min(SCREEN_WIDTH, size_.columns), nullptr);
         out_ += ERASE_TO_CURSOR;
-    } else {
+    } else if (erased) {
         out_ += ERASE_TERMINAL;  // every row shown belongs to the text area
     }
+    // Otherwise each row is erased to its end where it shows something.
     for (int row = 0; row < TEXT_AREA_ROWS; ++row) {
-        shown_[row].fill(BLANK);
+        if (erased) shown_[row].fill(BLANK);
         rowChanged_[row] = true;
     }
 }
 
 void TerminalRenderer::bell() {
-    bellPending_ = true;
+    ++bellsPending_;
 }
 
 // A terminal row of the terminal's width as it shows it: columns beyond 80 are blank.
@@ -355,11 +449,11 @@ void TerminalRenderer::loadTerminalRow(int row, std::vector<Cell>& cells) const 
     std::copy(shown.begin(), shown.begin() + width, cells.begin());
 }
 
-// Writes the cells of `cells` that differ from wanted_, left to right, passing or jumping over
-// the others, and erases a tail that must become blank where that is cheaper; returns the
-// bytes. With `emit`, sends them from the real cursor and brings `cells` up to date; without,
-// only counts them from `cursor`.
-int TerminalRenderer::patchRow(int row, std::vector<Cell>& cells, Cursor cursor, bool emit) {
+// The bytes of bringing `cells` up to wanted_ from `cursor`: the cells that differ written left
+// to right, passing or jumping over the others, and a tail that must become blank erased where
+// that is cheaper.
+TerminalRenderer::Patch TerminalRenderer::planPatch(int row, const std::vector<Cell>& cells,
+                                                    Cursor cursor) {
     const int width = size_.columns;
     int lastShown = 0;  // the last column that must show something other than a blank
     for (int column = width; column >= 1; --column) {
@@ -369,42 +463,79 @@ int TerminalRenderer::patchRow(int row, std::vector<Cell>& cells, Cursor cursor,
         }
     }
     auto differs = [&](int column) { return cells[column - 1] != wanted_[column - 1]; };
-    int bytes = 0;
+    Patch patch;
     for (int column = 1; column <= width; ++column) {
         if (!differs(column)) continue;
         if (column > lastShown) {
             int written = 0;  // the blanks one by one, from here to the end
-            Cursor at = emit ? cursor_ : cursor;
+            Cursor at = cursor;
             for (int rest = column; rest <= width; ++rest) {
                 if (!differs(rest)) continue;
-                written += chooseMotion(at, row, rest, cells.data()).bytes + 1;
+                written += writable(row, rest) ? chooseMotion(at, row, rest, cells.data()).bytes + 1
+                                               : IMPOSSIBLE;
                 at = Cursor{row, rest};
                 advanceCursor(at);
             }
-            const Cursor from = emit ? cursor_ : cursor;
-            const int erased = chooseMotion(from, row, column, cells.data()).bytes +
+            const int erased = chooseMotion(cursor, row, column, cells.data()).bytes +
                                static_cast<int>(ERASE_TO_ROW_END.size());
             if (erased < written) {
-                if (emit) {
-                    moveTo(row, column, cells.data());
-                    out_ += ERASE_TO_ROW_END;
-                    std::fill(cells.begin() + column - 1, cells.end(), BLANK);
-                }
-                return bytes + erased;
+                patch.eraseFrom = column;
+                patch.bytes += erased;
+                return patch;
             }
         }
         const auto code = static_cast<std::uint8_t>(wanted_[column - 1]);
-        if (emit) {
-            moveTo(row, column, cells.data());
-            putGlyph(code);
-            cells[column - 1] = code;
-        } else {
-            bytes += chooseMotion(cursor, row, column, cells.data()).bytes + glyphBytes(code);
-            cursor = Cursor{row, column};
-            advanceCursor(cursor);
+        if (!writable(row, column)) {
+            if (!insertsIntoLastCell()) continue;
+            const Cursor last{row, column};
+            const auto before = static_cast<std::uint8_t>(wanted_[column - 2]);
+            patch.bytes += chooseMotion(cursor, row, column - 1, cells.data()).bytes +
+                           glyphBytes(code) + chooseMotion(last, row, column - 1, nullptr).bytes +
+                           shiftBytes(vocabulary_.insertCharacters, 1) + glyphBytes(before);
+            cursor = last;
+            continue;
         }
+        patch.bytes += chooseMotion(cursor, row, column, cells.data()).bytes + glyphBytes(code);
+        cursor = Cursor{row, column};
+        advanceCursor(cursor);
     }
-    return bytes;
+    return patch;
+}
+
+// A cell that must not be written can still be filled by an insert: its glyph written in the
+// column before, then pushed on by inserting a character in front of it.
+bool TerminalRenderer::insertsIntoLastCell() const {
+    return vocabulary_.insertCharacters != TerminalVocabulary::Shifts::None && size_.columns >= 2;
+}
+
+// Sends `patch`, planned from the real cursor, and brings `cells` up to date.
+void TerminalRenderer::sendPatch(int row, std::vector<Cell>& cells, const Patch& patch) {
+    const int end = patch.eraseFrom != 0 ? patch.eraseFrom : size_.columns + 1;
+    for (int column = 1; column < end; ++column) {
+        if (cells[column - 1] == wanted_[column - 1]) continue;
+        const auto code = static_cast<std::uint8_t>(wanted_[column - 1]);
+        if (!writable(row, column)) {
+            if (!insertsIntoLastCell()) continue;
+            moveTo(row, column - 1, cells.data());
+            putGlyph(code);
+            cells[column - 2] = code;
+            moveTo(row, column - 1, cells.data());
+            appendShift(vocabulary_.insertCharacters, 1, INSERT_CHARACTERS);
+            cells[column - 1] = code;
+            const auto before = static_cast<std::uint8_t>(wanted_[column - 2]);
+            putGlyph(before);
+            cells[column - 2] = before;
+            continue;
+        }
+        moveTo(row, column, cells.data());
+        putGlyph(code);
+        cells[column - 1] = code;
+    }
+    if (patch.eraseFrom != 0) {
+        moveTo(row, patch.eraseFrom, cells.data());
+        out_ += ERASE_TO_ROW_END;
+        std::fill(cells.begin() + patch.eraseFrom - 1, cells.end(), BLANK);
+    }
 }
 
 // line_ holds what the terminal row shows and wanted_ what it must show. Tries, besides a plain
@@ -421,29 +552,29 @@ TerminalRenderer::RowPlan TerminalRenderer::planRow(int row) {
     }
     RowPlan best;
     if (first == 0) return best;
-    best.bytes = patchRow(row, line_, cursor_, /*emit=*/false);
+    best.bytes = planPatch(row, line_, cursor_).bytes;
     const bool somethingToShift = std::any_of(line_.begin() + first - 1, line_.end(),
                                               [](Cell cell) { return cell != BLANK; });
     if (!somethingToShift) return best;
     const int reach = chooseMotion(cursor_, row, first, line_.data()).bytes;
     const Cursor there{row, first};
     for (int count = 1; count <= last - first + 1 && first + count <= width; ++count) {
+        const int inserts = shiftBytes(vocabulary_.insertCharacters, count);
+        const int deletes = shiftBytes(vocabulary_.deleteCharacters, count);
         const Cell moved = line_[first - 1];
-        if (moved != UNKNOWN && moved == wanted_[first + count - 1]) {
+        if (inserts != IMPOSSIBLE && moved != UNKNOWN && moved == wanted_[first + count - 1]) {
             trial_ = line_;
             std::copy_backward(line_.begin() + first - 1, line_.end() - count, trial_.end());
             std::fill(trial_.begin() + first - 1, trial_.begin() + first - 1 + count, BLANK);
-            const int bytes =
-                reach + countedBytes(count) + patchRow(row, trial_, there, /*emit=*/false);
+            const int bytes = reach + inserts + planPatch(row, trial_, there).bytes;
             if (bytes < best.bytes) best = {RowPlan::Shift::Insert, first, count, bytes};
         }
         const Cell pulled = line_[first + count - 1];
-        if (pulled != UNKNOWN && pulled == wanted_[first - 1]) {
+        if (deletes != IMPOSSIBLE && pulled != UNKNOWN && pulled == wanted_[first - 1]) {
             trial_ = line_;
             std::copy(line_.begin() + first - 1 + count, line_.end(), trial_.begin() + first - 1);
             std::fill(trial_.end() - count, trial_.end(), BLANK);
-            const int bytes =
-                reach + countedBytes(count) + patchRow(row, trial_, there, /*emit=*/false);
+            const int bytes = reach + deletes + planPatch(row, trial_, there).bytes;
             if (bytes < best.bytes) best = {RowPlan::Shift::Delete, first, count, bytes};
         }
     }
@@ -463,16 +594,16 @@ void TerminalRenderer::updateRow(int modelRow) {
         moveTo(row, plan.column, line_.data());
         const auto begin = line_.begin() + plan.column - 1;
         if (plan.shift == RowPlan::Shift::Insert) {
-            appendCounted(out_, plan.count, INSERT_CHARACTERS);
+            appendShift(vocabulary_.insertCharacters, plan.count, INSERT_CHARACTERS);
             std::copy_backward(begin, line_.end() - plan.count, line_.end());
             std::fill(begin, begin + plan.count, BLANK);
         } else {
-            appendCounted(out_, plan.count, DELETE_CHARACTERS);
+            appendShift(vocabulary_.deleteCharacters, plan.count, DELETE_CHARACTERS);
             std::copy(begin + plan.count, line_.end(), begin);
             std::fill(line_.end() - plan.count, line_.end(), BLANK);
         }
     }
-    patchRow(row, line_, cursor_, /*emit=*/true);
+    sendPatch(row, line_, planPatch(row, line_, cursor_));
     auto& shown = shown_[modelRow - 1];
     std::copy(line_.begin(), line_.begin() + std::min(width, SCREEN_WIDTH), shown.begin());
 }
@@ -486,10 +617,10 @@ void TerminalRenderer::updateRows() {
 }
 
 void TerminalRenderer::setModes() {
-    out_ += HIDE_CURSOR;
-    cursorVisible_ = false;
-    out_ += AUTOWRAP_OFF;
-    if (size_.rows >= TEXT_AREA_ROWS) {
+    if (vocabulary_.cursorHiding) out_ += HIDE_CURSOR;
+    cursorVisible_ = !vocabulary_.cursorHiding;
+    if (vocabulary_.autowrapControl) out_ += AUTOWRAP_OFF;
+    if (size_.rows >= TEXT_AREA_ROWS && vocabulary_.scrollingRegion) {
         out_ += "\x1b[1;";
         appendNumber(out_, TEXT_AREA_ROWS);
         out_ += 'r';
@@ -550,14 +681,18 @@ void TerminalRenderer::placeVisibleCursor() {
                passed_.data());
     }
     const bool strayed =
-        strays_ == 2 || (strays_ == 1 && strayedTo_ != Cursor{cursor_.row, cursor_.column});
-    if (cursorVisible_ && (!shown || strayed)) {
+        strayed_ == Strayed::Widely ||
+        (strayed_ == Strayed::ToOnePlace && strayedTo_ != Cursor{cursor_.row, cursor_.column});
+    // Without cursor hiding the cursor is always shown, wherever it goes.
+    if (vocabulary_.cursorHiding && cursorVisible_ && (!shown || strayed)) {
         out_.insert(0, HIDE_CURSOR);
         cursorVisible_ = false;
     }
     if (!shown) return;
     if (shape != shape_) {
-        out_ += shapeSequence(shape, linuxConsole_);
+        if (vocabulary_.cursorShapes != TerminalVocabulary::CursorShapes::None) {
+            out_ += shapeSequence(shape, vocabulary_.cursorShapes);
+        }
         shape_ = shape;
     }
     if (!cursorVisible_) {
@@ -578,7 +713,9 @@ void TerminalRenderer::publishExitRow() {
     }
     const int below = last == 0 ? 1 : terminalRow(last) + 1;
     // Below the terminal's last row: the restore ends with a line end there, which scrolls.
-    exitRow_.store(below > size_.rows ? -size_.rows : below);
+    const bool lineEnd = below > size_.rows;
+    exitRow_.store(ExitRow{.row = static_cast<std::int16_t>(lineEnd ? size_.rows : below),
+                           .lineEnd = lineEnd});
 }
 
 void TerminalRenderer::flush() {
@@ -592,11 +729,11 @@ void TerminalRenderer::flush() {
         placeVisibleCursor();
         publishExitRow();
     }
-    if (bellPending_) out_ += BELL;
-    bellPending_ = false;
+    out_.append(static_cast<std::size_t>(bellsPending_), BELL);
+    bellsPending_ = 0;
     writeStart_ = cursor_;
     writeStart_.atEdge = false;
-    strays_ = 0;
+    strayed_ = Strayed::Nowhere;
     if (out_.empty()) return;
     terminal_.write(out_);
     bytesSent_ += out_.size();

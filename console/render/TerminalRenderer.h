@@ -8,19 +8,22 @@
 
 #include "io/ByteSink.h"
 #include "render/GlyphEncoding.h"
+#include "render/TerminalRestore.h"
 #include "render/TerminalSize.h"
+#include "render/TerminalVocabulary.h"
 #include "screen/Screen.h"
 #include "screen/ScreenObserver.h"
 
 namespace davururi {
 
-// Mirrors the screen model on a real terminal with ANSI/ECMA-48 control sequences. Each
-// writer operation's bytes are gathered and sent with one write at flush(). The model's
-// 25x80 screen sits at the terminal's top left; cells beyond the terminal's width are not
-// drawn; on a terminal of fewer than 24 rows the view follows the cursor's row.
+// Mirrors the screen model on a real terminal with ANSI/ECMA-48 control sequences, those of
+// the terminal's vocabulary only. Each writer operation's bytes are gathered and sent with one
+// write at flush(). The model's 25x80 screen sits at the terminal's top left; cells beyond the
+// terminal's width are not drawn; on a terminal of fewer than 24 rows the view follows the
+// cursor's row.
 class TerminalRenderer final : public ScreenObserver {
   public:
-    TerminalRenderer(ByteSink& terminal, TerminalSize size, bool linuxConsole);
+    TerminalRenderer(ByteSink& terminal, TerminalSize size, TerminalVocabulary vocabulary);
 
     // The model whose cells a redraw takes; the screen is built on this display, so it comes
     // after construction.
@@ -28,7 +31,7 @@ class TerminalRenderer final : public ScreenObserver {
     // The terminal's character set, when it is not UTF-8; before start().
     void useGlyphs(GlyphEncoding glyphs) { glyphs_ = std::move(glyphs); }
     // Takes the terminal for the run: autowrap off, rows 1 to 24 as the scrolling region,
-    // cursor hidden, everything blank.
+    // cursor hidden (each where the vocabulary has it), everything blank.
     void start();
     // After a resize, or when the terminal may have been changed by someone else: sets the
     // modes again and draws the whole model.
@@ -40,10 +43,9 @@ class TerminalRenderer final : public ScreenObserver {
     void bell() override;
     void flush() override;
 
-    // The terminal row just below the last row written, where the terminal's own cursor goes
-    // when the run ends (negated when that is the terminal's last row, where a line end is
-    // added); up to date after every flush, and read by the signal handlers.
-    const std::atomic<int>& exitRow() const { return exitRow_; }
+    // Where the terminal's own cursor goes when the run ends; up to date after every flush, and
+    // read by the signal handlers.
+    const std::atomic<ExitRow>& exitRow() const { return exitRow_; }
 
     // Counters for the benchmarks: bytes and writes sent so far.
     std::size_t bytesSent() const { return bytesSent_; }
@@ -72,6 +74,12 @@ class TerminalRenderer final : public ScreenObserver {
         Horizontal horizontal = Horizontal::None;
         bool returnFirst = false;  // a carriage return before a move or a pass to the right
     };
+    // How a row's changed cells are sent from a given cursor: each written where it differs,
+    // left to right, and from `eraseFrom` on (0: nowhere) the rest erased to the row's end.
+    struct Patch {
+        int eraseFrom = 0;
+        int bytes = 0;
+    };
     // How a row is brought up to date: by rewriting its changed cells, or by inserting or
     // deleting characters at `column` first.
     struct RowPlan {
@@ -82,20 +90,31 @@ class TerminalRenderer final : public ScreenObserver {
         int bytes = 0;
     };
 
+    // Where the cursor has been during the current write besides where it began: nowhere, only
+    // at strayedTo_, or at several places or somewhere unknown.
+    enum class Strayed : std::uint8_t { Nowhere, ToOnePlace, Widely };
+
     bool visible(int row, int column) const;
+    bool writable(int terminalRowNumber, int terminalColumn) const;
+    bool insertsIntoLastCell() const;
     int terminalRow(int row) const { return row - viewTop_ + 1; }
     int viewRows() const;
     int regionBottom() const;
+    bool scrollsByLineFeed() const;
+    int shiftBytes(TerminalVocabulary::Shifts shifts, int count) const;
+    void appendShift(TerminalVocabulary::Shifts shifts, int count, char final);
     int glyphBytes(std::uint8_t code);
     int passBytes(const Cell* cells, int from, int to);
     Motion chooseMotion(const Cursor& from, int row, int column, const Cell* cells);
+    Motion chooseHorizontal(const Cursor& from, int column, const Cell* cells);
     void moveTo(int terminalRowNumber, int terminalColumn, const Cell* cells);
     void moveToRow(int terminalRowNumber);
     void advanceCursor(Cursor& cursor) const;
     void noteCursor();
     void putGlyph(std::uint8_t code);
     void loadTerminalRow(int terminalRowNumber, std::vector<Cell>& cells) const;
-    int patchRow(int terminalRowNumber, std::vector<Cell>& cells, Cursor cursor, bool emit);
+    Patch planPatch(int terminalRowNumber, const std::vector<Cell>& cells, Cursor cursor);
+    void sendPatch(int terminalRowNumber, std::vector<Cell>& cells, const Patch& patch);
     RowPlan planRow(int terminalRowNumber);
     void updateRow(int row);
     void updateRows();
@@ -107,8 +126,8 @@ class TerminalRenderer final : public ScreenObserver {
 
     ByteSink& terminal_;
     TerminalSize size_;
-    bool linuxConsole_;
-    std::atomic<int> exitRow_{0};
+    TerminalVocabulary vocabulary_;
+    std::atomic<ExitRow> exitRow_{ExitRow{}};
     const Screen* screen_ = nullptr;
     GlyphEncoding glyphs_;
 
@@ -125,13 +144,13 @@ class TerminalRenderer final : public ScreenObserver {
     std::array<std::int8_t, 256> glyphBytes_{};  // 0 until measured
     int viewTop_ = 1;                            // the model row shown on the terminal's first row
     bool needsRedraw_ = false;
-    bool bellPending_ = false;
+    int bellsPending_ = 0;  // one for each refusal, however many one write holds
     Cursor cursor_;
     // Where the cursor stood when the current write began, and where it has been since: a
     // visible cursor seen only there and where it ends needs no hiding.
     Cursor writeStart_;
     Cursor strayedTo_;
-    int strays_ = 0;             // 0, 1 (at strayedTo_) or 2 (several places or unknown)
+    Strayed strayed_ = Strayed::Nowhere;
     bool cursorVisible_ = true;  // unknown at start: assume shown so that the first hide is sent
     CursorShape shape_ = CursorShape::Hidden;
     std::size_t bytesSent_ = 0;

@@ -30,20 +30,25 @@ struct FixedBuffer {
 
 }  // namespace
 
-// A negative `exitRow` is the terminal's last row, where a line end is added.
-std::size_t composeTerminalRestore(char* buffer, std::size_t capacity, bool linuxConsole,
-                                   int exitRow) {
+std::size_t composeTerminalRestore(char* buffer, std::size_t capacity,
+                                   const TerminalVocabulary& vocabulary, ExitRow exitRow) {
+    using Shapes = TerminalVocabulary::CursorShapes;
     FixedBuffer out{buffer, capacity};
     // CAN first: a sequence cut off by a signal in the middle of a write is cancelled, so that
     // the terminal takes what follows as it is meant.
-    out.append("\x18\x1b[r\x1b[?7h");
-    out.append(linuxConsole ? "\x1b[?0c" : "\x1b[0 q");
-    out.append("\x1b[?25h");  // cursor shown
-    if (exitRow != 0) {
+    out.append("\x18");
+    if (vocabulary.scrollingRegion) out.append("\x1b[r");
+    if (vocabulary.autowrapControl) out.append("\x1b[?7h");
+    if (vocabulary.cursorShapes == Shapes::Xterm) out.append("\x1b[0 q");
+    if (vocabulary.cursorShapes == Shapes::LinuxConsole) out.append("\x1b[?0c");
+    if (vocabulary.cursorHiding) out.append("\x1b[?25h");  // cursor shown
+    if (exitRow.row != 0) {
         out.append("\x1b[");
-        out.appendNumber(exitRow > 0 ? exitRow : -exitRow);
+        out.appendNumber(exitRow.row);
         out.append(";1H");
-        if (exitRow < 0) out.append("\r\n");
+        if (exitRow.lineEnd && vocabulary.lineFeed) {
+            out.append(vocabulary.carriageReturn ? "\r\n" : "\n");
+        }
     }
     return out.length;
 }

@@ -12,11 +12,19 @@ namespace davururi {
 
 namespace {
 
-// The terminal's type asks for line mode (TERM=dumb, or an entry without cursor addressing).
-bool terminalTypeWantsLines() {
+// The terminal's type asks for line mode (TERM=dumb, or an entry without cursor addressing in
+// the ANSI form).
+bool terminalTypeWantsLines(const std::optional<TerminfoEntry>& entry) {
     const char* term = std::getenv("TERM");
     if (term == nullptr) return wantsLineMode(std::nullopt, std::nullopt);
-    return wantsLineMode(term, terminfoHasCursorAddressing(term));
+    return wantsLineMode(term, entry ? std::optional(entry->ansiCursorAddressing) : std::nullopt);
+}
+
+// Only a terminal's entry matters, and not in line mode, whose terminal keeps its own modes.
+std::optional<TerminfoEntry> entryOfTerminal(bool lineModeAsked) {
+    const bool aSideIsATerminal = isatty(STDIN_FILENO) == 1 || isatty(STDOUT_FILENO) == 1;
+    if (!aSideIsATerminal || lineModeAsked) return std::nullopt;
+    return readTerminfo(std::getenv("TERM"));
 }
 
 }  // namespace
@@ -37,7 +45,8 @@ PosixPlatform::OwnTerminal::~OwnTerminal() {
 
 PosixPlatform::PosixPlatform(bool lineModeAsked)
     : characterSet_(characterSetOfLocale()),
-      choice_(chooseFor(lineModeAsked)),
+      entry_(entryOfTerminal(lineModeAsked)),
+      choice_(chooseFor(lineModeAsked, entry_)),
       terminal_(takeTerminal()),
       screenSink_(screenFd()),
       outputSink_(STDOUT_FILENO),
@@ -45,11 +54,12 @@ PosixPlatform::PosixPlatform(bool lineModeAsked)
       keyboard_(STDIN_FILENO, loop_),
       inputBytes_(STDIN_FILENO, loop_) {}
 
-ConsoleChoice PosixPlatform::chooseFor(bool lineModeAsked) {
+ConsoleChoice PosixPlatform::chooseFor(bool lineModeAsked,
+                                       const std::optional<TerminfoEntry>& entry) {
     ConsoleFacts facts{.inputIsConsole = isatty(STDIN_FILENO) == 1,
                        .outputIsConsole = isatty(STDOUT_FILENO) == 1};
     facts.lineMode = (facts.inputIsConsole || facts.outputIsConsole) &&
-                     (lineModeAsked || terminalTypeWantsLines());
+                     (lineModeAsked || terminalTypeWantsLines(entry));
     if (needsOwnConsole(facts)) {
         ownTerminal_.fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
         facts.ownConsoleOpened = ownTerminal_.fd >= 0;
@@ -75,7 +85,9 @@ std::optional<TerminalModes> PosixPlatform::takeTerminal() {
     if (choice_.screen != ScreenTerminal::None) {
         // Only a terminal that is the keyboard too goes into raw mode.
         const int keyboardFd = choice_.input() == ReplyInput::Keyboard ? STDIN_FILENO : -1;
-        return std::optional<TerminalModes>(std::in_place, screenFd(), keyboardFd);
+        return std::optional<TerminalModes>(
+            std::in_place, screenFd(), keyboardFd,
+            entry_ ? entry_->vocabulary : TerminalVocabulary::full());
     }
     if (choice_.input() == ReplyInput::TerminalLines) {
         return std::optional<TerminalModes>(std::in_place, TerminalModes::Lines{}, STDIN_FILENO);

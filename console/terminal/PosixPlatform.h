@@ -8,6 +8,7 @@
 #include "terminal/LocaleCharacterSet.h"
 #include "terminal/TerminalKeyboard.h"
 #include "terminal/TerminalModes.h"
+#include "terminal/Terminfo.h"
 
 namespace davururi {
 
@@ -25,9 +26,9 @@ class PosixPlatform final : public Platform {
     const ConsoleChoice& choice() const override { return choice_; }
     ByteSink* screenBytes() override { return &screenSink_; }
     TerminalSize screenSize() const override { return terminal_->size(); }
-    bool screenIsLinuxConsole() const override { return terminal_->isLinuxConsole(); }
+    TerminalVocabulary screenVocabulary() const override { return terminal_->vocabulary(); }
     GlyphEncoding glyphs() const override { return characterSet_.glyphs; }
-    void watchExitRow(const std::atomic<int>& row) override { terminal_->watchExitRow(row); }
+    void watchExitRow(const std::atomic<ExitRow>& row) override { terminal_->watchExitRow(row); }
     KeyboardBytes* keyboard() override { return &keyboard_; }
     KeyboardEncoding keyboardEncoding() const override { return characterSet_.keyboard; }
     ByteSource* inputBytes() override { return &inputBytes_; }
@@ -51,7 +52,7 @@ class PosixPlatform final : public Platform {
         ~OwnTerminal();
     };
 
-    ConsoleChoice chooseFor(bool lineModeAsked);
+    ConsoleChoice chooseFor(bool lineModeAsked, const std::optional<TerminfoEntry>& entry);
     int screenFd() const;
     std::optional<TerminalModes> takeTerminal();
     void onEvent(TerminalEvent event);
@@ -59,6 +60,9 @@ class PosixPlatform final : public Platform {
     StandardDescriptors standardDescriptors_;
     // Only the screen and the keyboard use it: a redirected output keeps code page 437 bytes.
     TerminalCharacterSet characterSet_;
+    // The terminal's entry in the terminal database (TERM), read once; none for an unset or
+    // unknown type, and when no side is a terminal or line mode is asked for.
+    std::optional<TerminfoEntry> entry_;
     OwnTerminal ownTerminal_;
     ConsoleChoice choice_;
     std::optional<TerminalModes> terminal_;

@@ -15,6 +15,7 @@
 
 #include "render/TerminalRestore.h"
 #include "terminal/FileDescriptor.h"
+#include "terminal/OutputProcessing.h"
 #include "terminal/TerminalEvent.h"
 
 namespace davururi {
@@ -25,9 +26,10 @@ namespace {
 struct RestoreHook {
     int displayFd = -1;
     int keyboardFd = -1;  // -1 when the terminal is used only to show the screen
-    bool linuxConsole = false;
+    // What the restore may send, through the output processing of the modes given back.
+    TerminalVocabulary vocabulary;
     termios saved{};
-    std::atomic<const std::atomic<int>*> exitRow{nullptr};  // kept by the renderer
+    std::atomic<const std::atomic<ExitRow>*> exitRow{nullptr};  // kept by the renderer
     std::atomic<bool> taken{false};
     int events[2] = {-1, -1};
 };
@@ -92,9 +94,9 @@ void restoreTerminal() {
         tcflow(hook.displayFd, TCOON);  // output stopped with Ctrl-S would hold the restore
     }
     char buffer[TERMINAL_RESTORE_CAPACITY];
-    const std::atomic<int>* exitRow = hook.exitRow.load();
-    const std::size_t length = composeTerminalRestore(buffer, sizeof buffer, hook.linuxConsole,
-                                                      exitRow != nullptr ? exitRow->load() : 0);
+    const std::atomic<ExitRow>* exitRow = hook.exitRow.load();
+    const std::size_t length = composeTerminalRestore(
+        buffer, sizeof buffer, hook.vocabulary, exitRow != nullptr ? exitRow->load() : ExitRow{});
     writeRestoreBytes(buffer, length);
     hook.taken = false;
 }
@@ -198,6 +200,13 @@ bool detectLinuxConsole(int fd) {
 #endif
 }
 
+// What reaches the terminal `fd` of `vocabulary` through its output processing as it is now.
+TerminalVocabulary vocabularyNow(int fd, TerminalVocabulary vocabulary) {
+    termios modes{};
+    return tcgetattr(fd, &modes) == 0 ? throughOutputProcessing(vocabulary, modes.c_oflag)
+                                      : vocabulary;
+}
+
 void openEventPipe() {
     if (pipe(hook.events) != 0) return;
     for (const int end : hook.events) {
@@ -208,11 +217,13 @@ void openEventPipe() {
 
 }  // namespace
 
-TerminalModes::TerminalModes(int displayFd, int keyboardFd)
-    : linuxConsole_(detectLinuxConsole(displayFd)) {
+TerminalModes::TerminalModes(int displayFd, int keyboardFd, TerminalVocabulary vocabulary) {
     hook.displayFd = displayFd;
     hook.keyboardFd = keyboardFd >= 0 && tcgetattr(keyboardFd, &hook.saved) == 0 ? keyboardFd : -1;
-    hook.linuxConsole = linuxConsole_;
+    if (detectLinuxConsole(displayFd)) {
+        vocabulary.cursorShapes = TerminalVocabulary::CursorShapes::LinuxConsole;
+    }
+    hook.vocabulary = vocabularyNow(displayFd, vocabulary);
     openEventPipe();
     for (const int signal : FATAL_SIGNALS) installUnlessIgnored(signal, onFatalSignal);
     installUnlessIgnored(SIGTSTP, onStop);
@@ -223,9 +234,11 @@ TerminalModes::TerminalModes(int displayFd, int keyboardFd)
         std::abort();
     });
     takeTerminal();
+    // Raw mode, where the terminal is the keyboard too, turns output processing off.
+    vocabulary_ = vocabularyNow(displayFd, vocabulary);
 }
 
-TerminalModes::TerminalModes(Lines, int fd) : linuxConsole_(false), lineMode_(true) {
+TerminalModes::TerminalModes(Lines, int fd) : lineMode_(true) {
     hook.displayFd = fd;
     openEventPipe();
     installUnlessIgnored(SIGINT, onInterrupt);
@@ -251,7 +264,7 @@ TerminalSize TerminalModes::size() const {
     return TerminalSize{ws.ws_row, ws.ws_col};
 }
 
-void TerminalModes::watchExitRow(const std::atomic<int>& row) {
+void TerminalModes::watchExitRow(const std::atomic<ExitRow>& row) {
     hook.exitRow.store(&row);
 }
 

@@ -2,7 +2,9 @@
 
 #include <atomic>
 
+#include "render/TerminalRestore.h"
 #include "render/TerminalSize.h"
+#include "render/TerminalVocabulary.h"
 
 namespace davururi {
 
@@ -12,8 +14,9 @@ namespace davururi {
 class TerminalModes {
   public:
     // The screen is shown on `displayFd`; `keyboardFd` is the same terminal's input when it is
-    // the keyboard too (-1 when standard input is redirected).
-    TerminalModes(int displayFd, int keyboardFd);
+    // the keyboard too (-1 when standard input is redirected); `vocabulary` is what the
+    // terminal's type has.
+    TerminalModes(int displayFd, int keyboardFd, TerminalVocabulary vocabulary);
     // Line mode on the terminal `fd`: it is not taken (its modes stay as they are and nothing
     // is drawn); only its interrupt key is the program's, reported as
     // TerminalEvent::Interrupted. The other signals keep their defaults.
@@ -23,10 +26,12 @@ class TerminalModes {
     TerminalModes(const TerminalModes&) = delete;
     TerminalModes& operator=(const TerminalModes&) = delete;
 
-    bool isLinuxConsole() const { return linuxConsole_; }
+    // What the renderer may send: the type's vocabulary as it reaches the terminal through its
+    // output processing during the run (off in raw mode), read once.
+    const TerminalVocabulary& vocabulary() const { return vocabulary_; }
     TerminalSize size() const;
     // The row where the cursor goes at the end, as the renderer keeps it.
-    void watchExitRow(const std::atomic<int>& row);
+    void watchExitRow(const std::atomic<ExitRow>& row);
     // The read end of the pipe on which the signal handlers report TerminalEvents.
     int eventFd() const;
     // After a stop and continue: raw mode again (a shell may have changed the modes).
@@ -34,8 +39,8 @@ class TerminalModes {
     void restore();
 
   private:
-    bool linuxConsole_;
     bool lineMode_ = false;
+    TerminalVocabulary vocabulary_;
 };
 
 }  // namespace davururi

@@ -1,6 +1,5 @@
-// Which console a run has when it is started at a terminal with one or both standard
-// descriptors redirected: a pipeline leaves the terminal to the transcript it prints there, and
-// output to a file still edits on the terminal.
+// Output to a file at a terminal still edits on the terminal, as it is typed. What every
+// combination of redirections shows at its end is in EveryCombinationTest.cpp.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,31 +22,6 @@ std::string readWholeFile(const std::filesystem::path& path) {
     std::ostringstream content;
     content << file.rdbuf();
     return content.str();
-}
-
-// The transcript arrives through the pipe; nothing else is drawn on the terminal, so its last
-// rows stay as printed, with the shell's output below.
-TEST(RedirectedAtATerminal, APipelineInATerminalLeavesTheTranscriptOnTheScreen) {
-    const std::string command = std::string("printf '2\\n10\\n3\\ny\\nn\\n' | ") + DAVURURI_BINARY +
-                                " --no-pauses | tr -d '\\r'";
-    TmuxSession session({"sh", "-c", command});
-    ASSERT_TRUE(session.waitForProgramEnd()) << session.dump();
-    EXPECT_TRUE(session.programEnd()->exitedWith(0));
-    EXPECT_EQ(session.modesAfter(), session.modesBefore());
-
-    std::vector<std::string> golden = {golden::ANOTHER_QUESTION, "? n",
-                                       "Thank you for using this program."};
-    for (const std::string& row : golden::feedbackNotice()) golden.push_back(row);
-    golden.emplace_back(TmuxSession::NEXT_OUTPUT);
-    const std::vector<std::string> rows = session.capture();
-    const std::vector<std::string> lastRows(rows.end() - static_cast<long>(golden.size()),
-                                            rows.end());
-    EXPECT_EQ(lastRows, golden) << screenDifferences(lastRows, golden) << session.dump();
-    // Above them, the figures as the transcript has them: nothing cleared them.
-    EXPECT_NE(std::find(rows.begin(), rows.end(),
-                        golden::figure("COST OF FUEL PER MILE IS:", 62, "$ 0.48")),
-              rows.end())
-        << session.dump();
 }
 
 TEST(RedirectedAtATerminal, OutputToAFileStillEditsOnTheTerminal) {

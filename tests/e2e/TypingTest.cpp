@@ -2,9 +2,13 @@
 // stop from outside during a pause: the whole program in a terminal (tmux).
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +54,35 @@ TEST(Typing, LastCharacterOfABurstIsPlacedOnItsOwn) {
     session.sendText("WXYZ");
     ASSERT_TRUE(session.waitForRow(5, std::string(14, 'a') + "WXY")) << session.dump();
     EXPECT_TRUE(session.waitFor([&] { return session.cursor().column == 18; })) << session.dump();
+}
+
+// On a full line, each refusal rings once, however many one write of the screen holds: a paste
+// of "ab" is two refusals (the group "a", then "b" on its own), one of 40 characters four (two
+// groups of 16, one of 7, the last character on its own). Ctrl-T after each paste shows on row
+// 25 once the paste has been handled.
+TEST(Typing, EachRefusalAtTheLimitRingsOnce) {
+    const std::filesystem::path record =
+        std::filesystem::temp_directory_path() / ("davururi-e2e-bells-" + std::to_string(getpid()));
+    TmuxSession session({DAVURURI_BINARY, "--no-pauses"});
+    ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
+    session.sendText(std::string(255, 'a'));
+    // The prompt and 78 characters on row 2, 80 on rows 3 and 4, 17 on row 5.
+    ASSERT_TRUE(session.waitForRow(5, std::string(17, 'a'))) << session.dump();
+    session.recordOutput(record.string());
+    auto bells = [&] {
+        std::ifstream file(record, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+        return std::count(bytes.begin(), bytes.end(), '\a');
+    };
+    session.sendText("ab");
+    session.sendKeys({"C-t"});
+    ASSERT_TRUE(session.waitFor([&] { return !session.row(25).empty(); })) << session.dump();
+    EXPECT_EQ(bells(), 2);
+    session.sendText(std::string(40, 'p'));
+    session.sendKeys({"C-t"});
+    ASSERT_TRUE(session.waitFor([&] { return session.row(25).empty(); })) << session.dump();
+    EXPECT_EQ(bells(), 2 + 4);
+    std::filesystem::remove(record);
 }
 
 bool stopped(int pid) {
