@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the browser edition and tests it: the page in headless Chromium (which prints the
 # page's CPU use at rest), the Node build's refusal of terminals, web.sh on a port in use, and
-# the Node build through the redirected end-to-end tests, which must
-# give the native program's bytes exactly (they run once more here on the native binary).
+# the Node build through the redirected end-to-end tests, which must give the native program's
+# bytes exactly (they run once more here on the native binary).
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/setup-web.sh
