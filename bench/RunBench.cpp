@@ -7,7 +7,9 @@
 // use. They add to two plain counters and pass on to malloc, so every other benchmark in the
 // executable runs as before, a few nanoseconds slower per allocation. In the same way it
 // replaces the C library's wrappers of the system calls a redirected run makes (read, write,
-// poll, ppoll) with ones that count each call and pass it on.
+// poll, ppoll) with ones that count each call and pass it on. The C library's fortified inline
+// forms of those functions would clash with the replacements, so this file goes without them.
+#undef _FORTIFY_SOURCE
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
