@@ -5,10 +5,16 @@
 //
 // This file replaces the global allocation functions (at its end) to count the heap bytes in
 // use. They add to two plain counters and pass on to malloc, so every other benchmark in the
-// executable runs as before, a few nanoseconds slower per allocation.
+// executable runs as before, a few nanoseconds slower per allocation. In the same way it
+// replaces the C library's wrappers of the system calls a redirected run makes (read, write,
+// poll, ppoll) with ones that count each call and pass it on. The C library's fortified inline
+// forms of those functions would clash with the replacements, so this file goes without them.
+#undef _FORTIFY_SOURCE
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -23,6 +29,7 @@
 #include <thread>
 
 #include "calculator/RunDriver.h"
+#include "calculator/ZeroLengthPauses.h"
 #include "io/RedirectedOutput.h"
 #include "io/Sleeper.h"
 #include "keys/RedirectedInput.h"
@@ -45,6 +52,9 @@ thread_local std::size_t heapPeak = 0;
 // Every block carries its size in front of it, so that a delete without a size subtracts what
 // its new added. A header of this size keeps the alignment that malloc gives.
 constexpr std::size_t HEADER_SIZE = alignof(std::max_align_t);
+
+// The system calls made through the replaced wrappers by this thread.
+thread_local long systemCalls = 0;
 
 // Kept out of line: inlined into a caller, a free() of what operator new returned would look
 // mismatched to the compiler.
@@ -155,9 +165,10 @@ class RedirectedRun {
     ReplyReader reader_{writer_, keys_, readerSleeper_, ConsoleSides{}};
 };
 
-// The same run as the program makes it with `davururi < replies > /dev/null`: the replies read
-// from a file descriptor in blocks, waiting in the event loop, the output written to /dev/null
-// with a write system call per operation.
+// The same run as the program makes it with `davururi --no-pauses < replies > /dev/null`: the
+// replies read from a file descriptor in blocks, waiting in the event loop, the output written
+// to /dev/null with a write system call per operation, the pauses made instant over the event
+// loop.
 class RedirectedRunThroughDescriptors {
   public:
     explicit RedirectedRunThroughDescriptors(std::string_view replies)
@@ -172,7 +183,7 @@ class RedirectedRunThroughDescriptors {
     RedirectedRunThroughDescriptors(const RedirectedRunThroughDescriptors&) = delete;
     RedirectedRunThroughDescriptors& operator=(const RedirectedRunThroughDescriptors&) = delete;
 
-    bool complete(Sleeper& sleeper) { return runsToTheEnd(writer_, reader_, sleeper); }
+    bool complete() { return runsToTheEnd(writer_, reader_, pauses_); }
 
   private:
     int inputFd_;
@@ -185,8 +196,8 @@ class RedirectedRunThroughDescriptors {
     EventLoop loop_{-1, [](TerminalEvent) {}};
     FileDescriptorBytes input_{inputFd_, loop_};
     RedirectedInput keys_{input_};
-    NoSleep readerSleeper_;
-    ReplyReader reader_{writer_, keys_, readerSleeper_, ConsoleSides{}};
+    ReplyReader reader_{writer_, keys_, loop_, ConsoleSides{}};
+    ZeroLengthPauses pauses_{loop_};
 };
 
 double processorSeconds() {
@@ -243,26 +254,30 @@ void overheadOfRedirectedRun(benchmark::State& state) {
 BENCHMARK(overheadOfRedirectedRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The real work of a cycle, system calls included: the run of the program on a replies file
-// with its output to /dev/null, pauses of no length. Processor time (user and system) and wall
-// time per cycle, and the write system calls made.
+// with its output to /dev/null and --no-pauses. Processor time (user and system) and wall time
+// per cycle, and the system calls made per cycle: a write per writer operation, and the reads
+// of the replies file in blocks with their waits.
 void overheadOfRedirectedRunWithSystemCalls(benchmark::State& state) {
     double wall = 0;
     double processor = 0;
+    long calls = 0;
     const std::string replies = cycleReplies(OVERHEAD_RUN_CYCLES);
     for (auto _ : state) {
         RedirectedRunThroughDescriptors run(replies);
-        CountingSleeper sleeper;
+        const long callsBefore = systemCalls;
         const double processorBefore = processorSeconds();
         const Clock::time_point started = Clock::now();
-        if (!run.complete(sleeper)) state.SkipWithError("the run did not reach its end");
+        if (!run.complete()) state.SkipWithError("the run did not reach its end");
         wall += secondsOf(Clock::now() - started);
         processor += processorSeconds() - processorBefore;
+        calls += systemCalls - callsBefore;
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["cycles"] = OVERHEAD_RUN_CYCLES;
     state.counters["per_cycle_us"] = wall / runs / OVERHEAD_RUN_CYCLES * MICROSECONDS_PER_SECOND;
     state.counters["cpu_per_cycle_us"] =
         processor / runs / OVERHEAD_RUN_CYCLES * MICROSECONDS_PER_SECOND;
+    state.counters["syscalls_per_cycle"] = static_cast<double>(calls) / runs / OVERHEAD_RUN_CYCLES;
 }
 BENCHMARK(overheadOfRedirectedRunWithSystemCalls)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -337,4 +352,34 @@ void operator delete(void* block, const std::nothrow_t&) noexcept {
 }
 void operator delete[](void* block, const std::nothrow_t&) noexcept {
     countedFree(block);
+}
+
+// The counted system-call wrappers. Each passes the call on to the C library's own, found once
+// by the dynamic linker.
+namespace {
+template <typename Function>
+Function* libraryFunction(const char* name) {
+    return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+}
+}  // namespace
+
+extern "C" ssize_t read(int fd, void* bytes, std::size_t count) {
+    static auto* const next = libraryFunction<decltype(read)>("read");
+    ++systemCalls;
+    return next(fd, bytes, count);
+}
+extern "C" ssize_t write(int fd, const void* bytes, std::size_t count) {
+    static auto* const next = libraryFunction<decltype(write)>("write");
+    ++systemCalls;
+    return next(fd, bytes, count);
+}
+extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
+    static auto* const next = libraryFunction<decltype(poll)>("poll");
+    ++systemCalls;
+    return next(fds, count, timeout);
+}
+extern "C" int ppoll(pollfd* fds, nfds_t count, const timespec* timeout, const sigset_t* mask) {
+    static auto* const next = libraryFunction<decltype(ppoll)>("ppoll");
+    ++systemCalls;
+    return next(fds, count, timeout, mask);
 }

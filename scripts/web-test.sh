@@ -1,7 +1,8 @@
 #!/bin/sh
-# Builds the browser edition and tests it: the page in headless Chromium, the Node build's
-# refusal of terminals, and the Node build through the redirected end-to-end tests, which must
-# give the native program's bytes exactly (they run once more here on the native binary).
+# Builds the browser edition and tests it: the page in headless Chromium (which prints the
+# page's CPU use at rest), the Node build's refusal of terminals, web.sh on a port in use, and
+# the Node build through the redirected end-to-end tests, which must give the native program's
+# bytes exactly (they run once more here on the native binary).
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/setup-web.sh
@@ -10,6 +11,7 @@ cmake --preset web >/dev/null
 cmake --build --preset web
 node web/page-test.mjs build-web
 sh web/node-test.sh build-web
+sh web/serve-test.sh
 
 cmake --preset default >/dev/null
 cmake --build --preset default --target davururi davururi_redirected_tests

@@ -140,6 +140,33 @@ async function keys(page, ...presses) {
 }
 const reply = (page, text) => keys(page, text, 'Enter');
 
+// The share of a core the page uses at rest, over a few seconds at a prompt: the page's main
+// thread (Chromium's TaskDuration) and every process of the browser (their CPU time), which
+// takes in the audio and the compositor. Printed, never checked: the machine is shared.
+const REST_SECONDS = 5;
+async function cpuAtRest(browser, page, what) {
+  const pageSession = await page.createCDPSession();
+  const browserSession = await browser.target().createCDPSession();
+  await pageSession.send('Performance.enable');
+  const taskSeconds = async () => {
+    const { metrics } = await pageSession.send('Performance.getMetrics');
+    return metrics.find((m) => m.name === 'TaskDuration').value;
+  };
+  const processSeconds = async () => {
+    const { processInfo } = await browserSession.send('SystemInfo.getProcessInfo');
+    return processInfo.reduce((sum, process) => sum + process.cpuTime, 0);
+  };
+  const started = performance.now();
+  const [task, processes] = [await taskSeconds(), await processSeconds()];
+  await new Promise((resolve) => setTimeout(resolve, REST_SECONDS * 1000));
+  const [taskAfter, processesAfter] = [await taskSeconds(), await processSeconds()];
+  const seconds = (performance.now() - started) / 1000;
+  await pageSession.detach();
+  await browserSession.detach();
+  const percent = (value) => `${(value / seconds * 100).toFixed(2)} %`;
+  console.log(`cpu  ${what}: main thread ${percent(taskAfter - task)} of a core, all of the browser ${percent(processesAfter - processes)} (${REST_SECONDS} s)`);
+}
+
 const LITRES_PROMPT_ROW = 2;
 const CONFIRMATION_PROMPT_ROW = 17;
 const ANOTHER_PROMPT_ROW = 22;
@@ -177,6 +204,39 @@ try {
     window.davururi.term.rows === 25 && window.davururi.term.cols === 80 &&
     document.fonts.check('16px "DejaVu Sans Mono"') && document.getElementById('fallback').hidden));
 
+  check('the widget in the console\'s normal colours, light grey on black', await page.evaluate(() => {
+    const rows = getComputedStyle(document.querySelector('.xterm-rows'));
+    const screen = getComputedStyle(document.querySelector('.xterm-viewport'));
+    return rows.color === 'rgb(170, 170, 170)' && screen.backgroundColor === 'rgb(0, 0, 0)';
+  }));
+  check('the widget\'s source map is served beside its script', await page.evaluate(async () =>
+    (await fetch('xterm/xterm.js.map')).ok));
+
+  // The cursor blinks, as the program asks, by a class the page switches twice a second, and
+  // only while the widget has the focus; the widget's animation, drawn every frame, is off.
+  const BLINK_WATCH_MS = 1200;  // more than two phases of the blink
+  const blinkSwitches = () => page.evaluate(async (watch) => {
+    const box = document.getElementById('terminal');
+    const first = box.classList.contains('cursor-off');
+    const start = performance.now();
+    while (performance.now() - start < watch) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      if (box.classList.contains('cursor-off') !== first) return true;
+    }
+    return false;
+  }, BLINK_WATCH_MS);
+  check('the program\'s blinking cursor, without the widget\'s animation', await page.evaluate(() => {
+    const element = document.querySelector('.xterm-rows .xterm-cursor');
+    return element.classList.contains('xterm-cursor-blink') && getComputedStyle(element).animationName === 'none';
+  }));
+  check('focused, the cursor blinks', await blinkSwitches());
+  await cpuAtRest(browser, page, 'at the first prompt, focused, before any key');
+  await page.evaluate(() => window.davururi.term.blur());
+  check('unfocused, no cursor and no blink', !await blinkSwitches() &&
+    await page.evaluate(() => document.querySelector('.xterm-rows .xterm-cursor-underline, .xterm-rows .xterm-cursor-block') === null));
+  await cpuAtRest(browser, page, 'at the first prompt, unfocused, before any key');
+  await page.evaluate(() => window.davururi.term.focus());
+
   // A reply that does not convert is asked again.
   await reply(page, '12abc');
   await expectScreen(page, 'a failed reply: Redo from start', screen([LITRES_QUESTION, '? 12abc', '', 'Redo from start', '?']));
@@ -200,10 +260,33 @@ try {
     await keys(page, ...presses);
     if (!await expectPrompt(page, `editing ${presses.join(' ')}`, promptRow, text, column, shape)) break;
   }
+  check('keys make no audio context', await page.evaluate(() => window.davururi.audio() === null));
   const bellsBefore = await page.evaluate(() => window.davururi.bells);
   await keys(page, 'ArrowUp');
   check('Up beeps: the bell reaches the page as an event',
     await waitFor(page, (n) => window.davururi.bells === n + 1, [bellsBefore]));
+  check('the bell makes the audio context, suspended after its tone', await waitFor(page, () => {
+    window.bellAudio = window.davururi.audio();
+    return window.bellAudio !== null && window.bellAudio.state === 'suspended';
+  }));
+  // Ctrl-2 and Ctrl-minus, as xterm sends them: NUL and the unit separator, which beep.
+  await page.evaluate(() => {
+    window.sent = [];
+    window.davururi.term.onData((data) => window.sent.push(data));
+  });
+  for (const [key, byte] of [['2', '\x00'], ['Minus', '\x1f']]) {
+    const bells = await page.evaluate(() => window.davururi.bells);
+    await keys(page, `C-${key}`);
+    check(`Ctrl-${key} reaches the program as ${JSON.stringify(byte)} and beeps`,
+      await waitFor(page, (n) => window.davururi.bells === n + 1, [bells]) &&
+      await page.evaluate((b) => window.sent.join('') === b, byte));
+    await page.evaluate(() => { window.sent = []; });
+  }
+  await expectPrompt(page, 'the reply unchanged by them', promptRow, '? 5.275', 6, BLOCK);
+  await cpuAtRest(browser, page, 'at a prompt, focused, after keys and bells');
+  await page.evaluate(() => window.davururi.term.blur());
+  await cpuAtRest(browser, page, 'at a prompt, unfocused, after keys and bells');
+  await page.evaluate(() => window.davururi.term.focus());
   await keys(page, 'Enter');
   await reply(page, '100');
   await reply(page, '14.53');
@@ -273,10 +356,37 @@ try {
   for (const text of ['2', '10', '3', 'y', 'n']) await reply(page, text);
   await expectScreen(page, 'the farewell notice', notice);
   check('the page says the run ended', await waitFor(page, () => !document.getElementById('ended').hidden));
+  check('the end of the run closes the audio context', await page.evaluate(() =>
+    window.bellAudio.state === 'closed' && window.davururi.audio() === null));
 
   await page.click('#reader');
   check('the screen-reader switch turns on the widget\'s screen-reader mode', await page.evaluate(() =>
     window.davururi.term.options.screenReaderMode === true && !!document.querySelector('.xterm-accessibility-tree')));
+  check('the widget\'s own live region, which stops after 20 lines, is hidden', await page.evaluate(() =>
+    getComputedStyle(document.querySelector('.xterm-accessibility .live-region')).display === 'none'));
+
+  // With the screen reader on, a whole run: every line of a cycle is announced, once, to the
+  // last figure and the question after it.
+  await page.evaluate(() => {
+    window.heard = [];
+    new MutationObserver((changes) => {
+      for (const change of changes) for (const node of change.addedNodes) window.heard.push(node.textContent);
+    }).observe(document.getElementById('announcements'), { childList: true });
+  });
+  await page.click('#again');
+  await expectPrompt(page, 'screen reader: the first question', LITRES_PROMPT_ROW, '?', 3, UNDERLINE);
+  for (const text of ['2', '10', '3', 'y']) await reply(page, text);
+  await expectPrompt(page, 'screen reader: the another-calculation prompt', ANOTHER_PROMPT_ROW, '?', 3, UNDERLINE);
+  // Each prompt is announced as it is shown, before the reply: the screen reader speaks the
+  // keys typed, and the echo is not announced again.
+  const lines = (rows) => rows.map((row) => row.trim()).filter((row) => row !== '');
+  const cycle = [LITRES_QUESTION, '?', KILOMETERS_QUESTION, '?', COST_QUESTION, '?',
+    ...lines(echoScreen('2', '10', '3', ['  2.00', ' 10.00', '$ 3.00']).slice(8)), ...lines(results)];
+  const heard = await waitFor(page, (n) => window.heard.length >= n, [cycle.length]) &&
+    await page.evaluate(() => window.heard);
+  check('screen reader: every line of the cycle announced once, in order', heard &&
+    JSON.stringify(heard.slice(-cycle.length)) === JSON.stringify(cycle),
+  `     heard  ${JSON.stringify(heard && heard.slice(-cycle.length - 3))}\n     wanted ${JSON.stringify(cycle)}`);
   check('no errors on the page', problems.length === 0, problems.join('\n'));
 
   // The one check with the pauses: the held screens, each in its turn.

@@ -1,5 +1,6 @@
 // The page around the program: the terminal widget, the keys it cannot get, the bell, the
-// screen-reader switch and a new run, each in a fresh module instance.
+// screen-reader switch and a new run, each in a fresh module instance. At rest, with the
+// program waiting for a key, the page does nothing but blink the cursor twice a second.
 (async () => {
   'use strict';
   const fallback = document.getElementById('fallback');
@@ -8,12 +9,28 @@
   const FONT = '"DejaVu Sans Mono"';
   const FONT_SIZE = 16;
   const BELL_FLASH_MS = 150;
+  const BELL_TONE = { hertz: 800, seconds: 0.1, gain: 0.1 };
+  // The console's normal colours: light grey on black, the cursor in the text's colour.
+  const NORMAL_FOREGROUND = '#AAAAAA';
+  const NORMAL_BACKGROUND = '#000000';
+  // Half a second shown, half a second hidden, as the widget's own blink.
+  const BLINK_PHASE_MS = 500;
+  // Lines kept in the page's live region; a screen reader has read them long before.
+  const MAX_ANNOUNCED_LINES = 100;
+  const TEXT_AREA_ROWS = 24;  // the rows that scroll; row 25 stays
+  // The bytes an xterm sends for the Ctrl keys that the widget sends nothing for: Ctrl-2 (and
+  // Ctrl-@) NUL, Ctrl-minus (and Ctrl-_) the unit separator.
+  const CTRL_KEY_BYTES = { '2': '\x00', '@': '\x00', '-': '\x1f', '_': '\x1f' };
   const args = new URLSearchParams(location.search).has('no-pauses') ? ['--no-pauses'] : [];
 
   await document.fonts.load(`${FONT_SIZE}px ${FONT}`);  // the widget measures the cell once
   const term = new Terminal({
     cols: 80, rows: 25, scrollback: 0, fontFamily: FONT, fontSize: FONT_SIZE,
     cursorBlink: true, cursorInactiveStyle: 'none',
+    theme: {
+      foreground: NORMAL_FOREGROUND, background: NORMAL_BACKGROUND,
+      cursor: NORMAL_FOREGROUND, cursorAccent: NORMAL_BACKGROUND,
+    },
   });
   const box = document.getElementById('terminal');
   term.open(box);
@@ -21,8 +38,10 @@
 
   const ended = document.getElementById('ended');
   const again = document.getElementById('again');
+  const readerSwitch = document.getElementById('reader');
+  const announcements = document.getElementById('announcements');
   const encoder = new TextEncoder();
-  let audio = null;
+  let sound = null;  // the bell's audio: { context, tones playing }
   let current = null;  // the Module object of the running instance
 
   // What the test and a curious user can look at: the widget and its rows as shown.
@@ -35,33 +54,73 @@
       return rows;
     },
     running: () => current !== null,
+    audio: () => (sound ? sound.context : null),
   };
   window.davururi = state;
 
-  // The widget reports the bell only as an event: a flash of the frame and a short tone.
-  const beep = () => {
-    if (!audio || audio.state !== 'running') return;
-    const tone = audio.createOscillator();
-    const gain = audio.createGain();
-    gain.gain.value = 0.1;
-    tone.frequency.value = 800;
-    tone.connect(gain).connect(audio.destination);
-    tone.start();
-    tone.stop(audio.currentTime + 0.1);
+  // The blinking cursor. The widget blinks it with a CSS animation, which Chromium draws anew
+  // every frame; the page's style sheet stops that animation, and the blink is a class switched
+  // here twice a second, only while the widget has the focus and shows a blinking cursor (the
+  // program asks for one with its cursor shapes). Output shows the cursor at once.
+  let blinkTimer = null;
+  const stopBlink = () => {
+    clearInterval(blinkTimer);
+    blinkTimer = null;
+    box.classList.remove('cursor-off');
+  };
+  const startBlink = () => {
+    stopBlink();
+    if (!box.contains(document.activeElement)) return;
+    blinkTimer = setInterval(() => {
+      if (box.querySelector('.xterm-cursor-blink') === null) stopBlink();
+      else box.classList.toggle('cursor-off');
+    }, BLINK_PHASE_MS);
+  };
+  box.addEventListener('focusin', startBlink);
+  box.addEventListener('focusout', stopBlink);
+  term.onWriteParsed(startBlink);
+
+  // The widget reports the bell only as an event: a flash of the frame and a short tone. The
+  // audio context is made at the first bell (the key that rang has let the page make sound),
+  // suspended once its tones are over, so that nothing plays between bells, and closed at the
+  // end of the run.
+  const tone = async () => {
+    if (!window.AudioContext) return;
+    if (!sound) sound = { context: new AudioContext(), tones: 0 };
+    const bell = sound;
+    bell.tones++;
+    try {
+      await bell.context.resume();
+    } catch {
+      // closed meanwhile: the run has ended
+    }
+    if (bell.context.state !== 'running') {
+      bell.tones--;
+      return;
+    }
+    const oscillator = bell.context.createOscillator();
+    const gain = bell.context.createGain();
+    gain.gain.value = BELL_TONE.gain;
+    oscillator.frequency.value = BELL_TONE.hertz;
+    oscillator.connect(gain).connect(bell.context.destination);
+    oscillator.onended = () => {
+      oscillator.disconnect();
+      gain.disconnect();
+      if (--bell.tones === 0 && bell.context.state === 'running') bell.context.suspend();
+    };
+    oscillator.start();
+    oscillator.stop(bell.context.currentTime + BELL_TONE.seconds);
+  };
+  const closeSound = () => {
+    if (sound) sound.context.close();
+    sound = null;
   };
   term.onBell(() => {
     state.bells++;
     box.classList.add('flash');
     setTimeout(() => box.classList.remove('flash'), BELL_FLASH_MS);
-    beep();
+    tone();
   });
-  // Sound may only start after the user did something on the page.
-  const allowSound = () => {
-    if (!audio && window.AudioContext) audio = new AudioContext();
-    else if (audio && audio.state === 'suspended') audio.resume();
-  };
-  document.addEventListener('keydown', allowSound, true);
-  document.addEventListener('pointerdown', allowSound, true);
 
   const feed = (bytes) => {
     if (!current) return;
@@ -69,6 +128,13 @@
     if (current.keyWaiter) current.keyWaiter();
   };
   term.onData((data) => feed(encoder.encode(data)));
+  term.attachCustomKeyEventHandler((event) => {
+    const bytes = event.ctrlKey && !event.altKey && !event.metaKey ? CTRL_KEY_BYTES[event.key] : undefined;
+    if (bytes === undefined) return true;
+    event.preventDefault();  // Ctrl-minus would make the page smaller
+    if (event.type === 'keydown') term.input(bytes);
+    return false;
+  });
   for (const button of document.querySelectorAll('button[data-bytes]')) {
     const bytes = button.dataset.bytes.split(' ').map((hex) => parseInt(hex, 16));
     button.addEventListener('click', () => {
@@ -76,14 +142,107 @@
       term.focus();
     });
   }
-  document.getElementById('reader').addEventListener('change', (event) => {
-    term.options.screenReaderMode = event.target.checked;
+
+  // The screen-reader switch. The widget's screen-reader mode lists the rows to be read, and
+  // has a live region of its own that stops after 20 lines between two keys ("Too much
+  // output"), which a results screen passes; the page hides that region and announces the rows
+  // in its own, each line once it is complete: once the cursor has left it, or when the
+  // program waits for a key. The reply being edited is not announced at each key: the screen
+  // reader speaks the keys themselves.
+  const announced = [];  // each row's text as announced, or passed over
+  let editRow = -1;  // the row the program waited for a key on last time, the cursor shown
+  let cursorShown = true;
+  const reading = () => readerSwitch.checked;
+  const rowText = (row) => {
+    const buffer = term.buffer.active;
+    return buffer.getLine(buffer.viewportY + row).translateToString(true);
+  };
+  const blankScreen = () => {
+    announced.length = 0;
+    for (let row = 0; row < term.rows; row++) announced.push('');
+    editRow = -1;
+  };
+  blankScreen();
+  const passOver = () => {
+    for (let row = 0; row < term.rows; row++) announced[row] = rowText(row);
+    editRow = cursorShown ? term.buffer.active.cursorY : -1;
+  };
+  const announceRows = (atKeyWait) => {
+    const cursorRow = term.buffer.active.cursorY;
+    const lines = [];
+    for (let row = 0; row < term.rows; row++) {
+      const now = rowText(row);
+      const before = announced[row];
+      if (now === before || (row === cursorRow && !atKeyWait)) continue;
+      announced[row] = now;
+      if (row === cursorRow && row === editRow && cursorShown) continue;  // the reply's echo
+      const added = (now.startsWith(before) ? now.slice(before.length) : now).trim();
+      if (added !== '') lines.push(added);
+    }
+    if (atKeyWait) editRow = cursorShown ? cursorRow : -1;
+    for (const line of lines) {
+      const item = document.createElement('div');
+      item.textContent = line;
+      announcements.append(item);
+    }
+    while (announcements.childElementCount > MAX_ANNOUNCED_LINES) announcements.firstElementChild.remove();
+  };
+  // Once the widget has taken in everything written so far.
+  const announceAtRest = () => {
+    if (reading()) term.write('', () => announceRows(true));
+  };
+  term.onWriteParsed(() => {
+    if (reading()) announceRows(false);
+  });
+  // What the announcements are measured against moves with the rows and is erased with them.
+  term.onScroll(() => {
+    if (!reading()) return;
+    announced.splice(0, 1);
+    announced.splice(TEXT_AREA_ROWS - 1, 0, '');
+    if (editRow >= 0 && editRow < TEXT_AREA_ROWS) editRow--;
+  });
+  const blankColumns = (text, from, to) => (text.slice(0, from).padEnd(to) + text.slice(to)).trimEnd();
+  const ERASE_TO_END = 0;
+  const ERASE_TO_CURSOR = 1;
+  term.parser.registerCsiHandler({ final: 'J' }, (params) => {
+    if (!reading()) return false;
+    const mode = params[0] || ERASE_TO_END;
+    const { cursorX, cursorY } = term.buffer.active;
+    for (let row = 0; row < term.rows; row++) {
+      if (row === cursorY && mode === ERASE_TO_END) announced[row] = blankColumns(announced[row], cursorX, term.cols);
+      else if (row === cursorY && mode === ERASE_TO_CURSOR) announced[row] = blankColumns(announced[row], 0, cursorX + 1);
+      else if ((mode === ERASE_TO_END && row > cursorY) || (mode === ERASE_TO_CURSOR && row < cursorY) || mode > ERASE_TO_CURSOR) announced[row] = '';
+    }
+    if (mode > ERASE_TO_CURSOR) editRow = -1;
+    return false;  // the widget erases as always
+  });
+  term.parser.registerCsiHandler({ final: 'K' }, (params) => {
+    if (!reading()) return false;
+    const mode = params[0] || ERASE_TO_END;
+    const { cursorX, cursorY } = term.buffer.active;
+    const from = mode === ERASE_TO_END ? cursorX : 0;
+    const to = mode === ERASE_TO_CURSOR ? cursorX + 1 : term.cols;
+    announced[cursorY] = blankColumns(announced[cursorY], from, to);
+    return false;
+  });
+  const CURSOR_VISIBLE_MODE = 25;
+  const cursorMode = (shown) => (params) => {
+    if (params.includes(CURSOR_VISIBLE_MODE)) cursorShown = shown;
+    return false;
+  };
+  term.parser.registerCsiHandler({ prefix: '?', final: 'h' }, cursorMode(true));
+  term.parser.registerCsiHandler({ prefix: '?', final: 'l' }, cursorMode(false));
+  readerSwitch.addEventListener('change', () => {
+    term.options.screenReaderMode = readerSwitch.checked;
+    if (readerSwitch.checked) passOver();
     term.focus();
   });
 
   const start = () => {
     ended.hidden = true;
     term.reset();
+    cursorShown = true;
+    blankScreen();
     term.focus();
     state.runs++;
     const instance = {
@@ -91,8 +250,11 @@
       keyQueue: [],
       keyWaiter: null,
       onBytes: (bytes) => term.write(bytes),
+      onKeyWait: announceAtRest,
       onRunEnded: () => {
         current = null;
+        closeSound();
+        announceAtRest();
         ended.hidden = false;
       },
       print: (text) => console.log(text),

@@ -1,6 +1,7 @@
 // The JavaScript half of the browser's platform (Bindings.h), linked with --js-library.
 // `Module` is the object the page passed to the module factory: one per run, holding the key
-// data the widget sent (keyQueue), the waiter of a pending wait, and the page's callbacks.
+// data the widget sent (keyQueue), the waiter of a pending wait, and the page's callbacks
+// (onBytes, onKeyWait, onRunEnded).
 // Only the functions a build calls are linked into it.
 mergeInto(LibraryManager.library, {
   davururiWidgetWrite: function (bytes, length) {
@@ -8,10 +9,12 @@ mergeInto(LibraryManager.library, {
   },
 
   // Asyncify unwinds the module while the promise is pending, so the page stays live; the
-  // name is listed in ASYNCIFY_IMPORTS.
+  // name is listed in ASYNCIFY_IMPORTS. The page is told when the program comes to rest: what
+  // it has written is complete until a key comes.
   davururiWidgetWaitKeys: function (timeoutMs) {
     return Asyncify.handleAsync(async () => {
       if (Module.keyQueue.length) return 1;
+      if (Module.onKeyWait) Module.onKeyWait();
       return await new Promise((resolve) => {
         const timer = timeoutMs < 0 ? null : setTimeout(() => {
           Module.keyWaiter = null;

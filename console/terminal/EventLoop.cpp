@@ -61,6 +61,9 @@ bool EventLoop::waitReadable(int fd, std::optional<std::chrono::microseconds> ti
 }
 
 void EventLoop::sleepFor(std::chrono::microseconds duration) {
+    // With no terminal there is no event to serve: a pause of no length has nothing to do, and
+    // costs no system call (--no-pauses makes every pause of a redirected run such a pause).
+    if (eventFd_ < 0 && duration <= std::chrono::microseconds::zero()) return;
     wait(-1, std::chrono::steady_clock::now() + duration);
 }
 
