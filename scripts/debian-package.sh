@@ -17,9 +17,11 @@ version=$(dpkg-parsechangelog -S Version)
 work=$(mktemp -d "${TMPDIR:-/tmp}/davururi-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 source=$work/davururi-$version
-mkdir "$source"
 tree=$(git stash create)
-git archive "${tree:-HEAD}" | tar -x -C "$source"
+# The source package keeps the modes of the copy: the same ones whatever the caller's umask
+# or git's settings.
+(umask 022 && mkdir "$source" &&
+    git -c tar.umask=022 archive "${tree:-HEAD}" | tar -x --no-same-permissions -C "$source")
 
 # As many jobs as there are cores, up to 8.
 jobs=$(nproc)
