@@ -10,12 +10,6 @@
 #include "reply/RunEnded.h"
 #include "terminal/PosixConsole.h"
 
-namespace {
-
-constexpr int WRITE_FAILED_STATUS = 1;
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
     const davururi::CommandLine command = davururi::readCommandLine(argc, argv);
     if (command.exitStatus) return *command.exitStatus;
@@ -38,7 +32,7 @@ int main(int argc, char* argv[]) {
     // Reported once the terminal is given back.
     if (outputError != 0) {
         std::fprintf(stderr, "davururi: write error: %s\n", std::strerror(outputError));
-        return WRITE_FAILED_STATUS;
+        return davururi::WRITE_FAILED_STATUS;
     }
     return 0;
 }

@@ -11,8 +11,6 @@
 namespace {
 // As for a command line that is not understood: the run was asked for where it cannot run.
 constexpr int NOT_REDIRECTED_STATUS = 2;
-// A failed write to standard output, reported at the end as the native program does.
-constexpr int WRITE_FAILED_STATUS = 1;
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -29,7 +27,7 @@ int main(int argc, char* argv[]) {
     davururi::runOn(console, command.options);
     if (console.outputError() != 0) {
         std::fprintf(stderr, "davururi: write error: %s\n", std::strerror(console.outputError()));
-        return WRITE_FAILED_STATUS;
+        return davururi::WRITE_FAILED_STATUS;
     }
     return 0;
 }
