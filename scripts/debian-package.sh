@@ -17,7 +17,8 @@ version=$(dpkg-parsechangelog -S Version)
 work=$(mktemp -d "${TMPDIR:-/tmp}/davururi-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 source=$work/davururi-$version
-tree=$(git stash create)
+# A stash commit needs a name, which a fresh clone may not have configured.
+tree=$(git -c user.name=davururi -c user.email=build@davururi.invalid stash create)
 # The source package keeps the modes of the copy: the same ones whatever the caller's umask
 # or git's settings.
 (umask 022 && mkdir "$source" &&
