@@ -2,8 +2,10 @@
 
 #include <getopt.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace davururi {
@@ -31,15 +33,18 @@ constexpr option LONG_OPTIONS[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+// Lines of at most 79 characters, so that an 80-column terminal wraps none.
 constexpr const char* USAGE = R"(Usage: davururi [OPTION]...
-Fuel-economy calculator for text terminals: asks for the litres used, the kilometers
-travelled and the amount paid, and shows the fuel economy and the cost per kilometer.
+Fuel-economy calculator for text terminals: asks for the litres used, the
+kilometers travelled and the amount paid, and shows the fuel economy and the
+cost per kilometer.
 
   -h, --help       show this help and exit
   -V, --version    show the version and exit
       --no-pauses  show the held screens and the paced lines at once
-      --line       plain lines: no screen, replies read a line at a time with the
-                   terminal's own editing (for screen readers and dumb terminals)
+      --line       plain lines: no screen, replies read a line at a time with
+                   the terminal's own editing (for screen readers and dumb
+                   terminals)
 
 Replies may come from a file or a pipe, one per line:
   printf '2\n10\n3\ny\nn\n' | davururi --no-pauses
@@ -72,9 +77,14 @@ CommandLine refused(const char* what, const std::string& argument) {
     return {{}, USAGE_STATUS};
 }
 
+// The answer written whole, or a failed write reported as a run reports it; a closed pipe
+// loses it silently, as it loses a run's output.
 CommandLine answered(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    return {{}, 0};
+    errno = 0;
+    const bool written = std::fputs(text.c_str(), stdout) != EOF && std::fflush(stdout) == 0;
+    if (written || errno == EPIPE) return {{}, 0};
+    std::fprintf(stderr, "davururi: write error: %s\n", std::strerror(errno));
+    return {{}, WRITE_FAILED_STATUS};
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 namespace davururi {
 
+// The exit status after a failed write to standard output: of a run, or of --help and
+// --version.
+constexpr int WRITE_FAILED_STATUS = 1;
+
 // What the command line chooses for a run. A run without arguments gets the defaults, and with
 // them the program as it has always been.
 struct Options {

@@ -9,10 +9,6 @@
 
 namespace davururi {
 
-namespace {
-constexpr int WRITE_FAILED_STATUS = 1;
-}  // namespace
-
 Program::Program(Platform& platform, const Options& options)
     : platform_(platform),
       choice_(platform.choice()),

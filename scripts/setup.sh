@@ -1,8 +1,14 @@
 #!/bin/sh
-# Installs what building and testing Davururi need, where it is missing (Debian).
+# Installs what building and testing Davururi need, where it is missing (Debian). Another apt
+# or dpkg may be running at the same moment (a second build, the system's own updates): it
+# waits for them instead of failing.
 set -eu
+# How long to wait for another apt or dpkg to finish, in seconds: a large install takes minutes.
+LOCK_WAIT=900
 need=""
-have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+# Only a package wholly installed counts: one that another install left unpacked, half
+# configured or with triggers pending is installed again, and apt-get configures it.
+have() { [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]; }
 for package in "$@"; do
     have "$package" || need="$need $package"
 done
@@ -12,6 +18,41 @@ SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
 # As root no sudo is needed; through sudo, which resets the environment, the setting is
 # passed on by env.
-$SUDO apt-get update -qq
-# shellcheck disable=SC2086
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $need
+apt_get() {
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$LOCK_WAIT "$@"
+}
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+# apt-get update does not wait for the lock of the package lists: it is tried again while
+# another update holds it.
+waited=0
+until apt_get update -qq > "$log" 2>&1; do
+    if ! grep -q 'Could not get lock' "$log" || [ "$waited" -ge "$LOCK_WAIT" ]; then
+        cat "$log"
+        exit 1
+    fi
+    sleep 5
+    waited=$((waited + 5))
+done
+cat "$log"
+
+# An interrupted dpkg (a machine stopped during an install) is configured, by apt's own
+# advice, once apt has said so; then the install is tried again.
+configured=no
+while :; do
+    status=0
+    # shellcheck disable=SC2086
+    apt_get install -y -qq $need > "$log" 2>&1 || status=$?
+    cat "$log"
+    [ "$status" -eq 0 ] && exit 0
+    if [ "$configured" = no ] && grep -q "dpkg was interrupted" "$log"; then
+        echo "apt reports an interrupted dpkg: dpkg --configure -a"
+        configured=yes
+        # dpkg takes the lock itself and refuses if another install took it meanwhile; the
+        # next apt-get then waits for that one.
+        $SUDO env DEBIAN_FRONTEND=noninteractive dpkg --configure -a || true
+        continue
+    fi
+    exit "$status"
+done

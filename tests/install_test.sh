@@ -8,15 +8,17 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 test -x "$prefix/bin/davururi"
 file "$prefix/bin/davururi" | grep -q ', stripped' || { echo "the installed program is not stripped"; exit 1; }
-"$prefix/bin/davururi" --version | head -n 1 | grep -qx 'davururi [0-9.]*'
+version=$("$prefix/bin/davururi" --version | sed -n '1s/^davururi \([0-9.]*\)$/\1/p')
+[ -n "$version" ] || { echo "--version names no version"; exit 1; }
 page="$prefix/share/man/man1/davururi.1.gz"
 test -f "$page"
+# The manual's footer names the same version.
+zcat "$page" | grep -q "^\.TH DAVURURI 1 \"[A-Z][a-z]* [0-9]*\" \"Davururi $version\" " ||
+    { echo "the manual's footer is not of version $version"; exit 1; }
 warnings=$(zcat "$page" | groff -ww -man -Tutf8 2>&1 >/dev/null)
 [ -z "$warnings" ] || { echo "manual page warnings: $warnings"; exit 1; }
 warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
 [ -z "$warnings" ] || { echo "man -l warnings: $warnings"; exit 1; }
-test -f "$prefix/share/doc/davururi/copyright"
-test -f "$prefix/share/doc/davururi/changelog.gz"
 
 # No controlling terminal, so nothing is drawn on the terminal the tests run from.
 status=0

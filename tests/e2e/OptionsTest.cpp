@@ -89,6 +89,31 @@ INSTANTIATE_TEST_SUITE_P(
                         refusal("unexpected argument '-V'")}),
     [](const testing::TestParamInfo<CommandLineCase>& c) { return std::string(c.param.name); });
 
+// Every line of the usage fits an 80-column terminal without wrapping.
+TEST(Help, FitsEightyColumns) {
+    const RedirectedRun run = runRedirected({DAVURURI_BINARY, "--help"}, "", InputChannel::File);
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LT(line.size(), 80U) << line;
+    }
+}
+
+class AnswerOnAFullDisk : public testing::TestWithParam<const char*> {};
+
+// An answer that cannot be written is reported as a run's failed output is, with status 1.
+TEST_P(AnswerOnAFullDisk, IsAWriteErrorWithStatusOne) {
+    const CommandResult run = runCommand(
+        {"sh", "-c", std::string(DAVURURI_BINARY) + " " + GetParam() + " 2>&1 >/dev/full"});
+    EXPECT_EQ(run.output, "davururi: write error: No space left on device\n");
+    EXPECT_TRUE(run.end.exitedWith(1))
+        << (run.end.signaled ? "signal " : "status ") << run.end.code;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, AnswerOnAFullDisk, testing::Values("--help", "--version"),
+                         [](const testing::TestParamInfo<const char*>& c) {
+                             return std::string(c.param + 2);
+                         });
+
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
