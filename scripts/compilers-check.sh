@@ -18,5 +18,5 @@ for library in libstdc++ libc++; do
         -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DDAVURURI_BENCHMARKS=OFF \
         -DDAVURURI_GTEST_FROM_SOURCE=$gtest_from_source >/dev/null
     cmake --build "$build" --target davururi davururi_tests davururi_emulation_tests
-    (cd "$build" && ctest -j8 --output-on-failure -LE e2e -E 'NOT_BUILT|LayersRefuseAWrongInclude')
+    (cd "$build" && ctest -j8 --output-on-failure -LE e2e -E NOT_BUILT)
 done

@@ -70,7 +70,7 @@ for cpu in $targets; do
     cmake --build "$build" --target davururi davururi_tests
     # The unit tests, each under qemu (the build's test emulator); the layer check is the
     # native build's.
-    (cd "$build" && ctest -j8 --output-on-failure -LE e2e -E 'NOT_BUILT|LayersRefuseAWrongInclude')
+    (cd "$build" && ctest -j8 --output-on-failure -LE e2e -E NOT_BUILT)
     DAVURURI_COMMAND="qemu-$cpu-static -L $PWD/build-sysroot/$cpu $PWD/$build/app/davururi" \
         build/tests/davururi_redirected_tests --gtest_brief=1
 done
