@@ -5,7 +5,8 @@
 namespace davururi {
 
 // Where bytes for outside the program go: a redirected standard output, a terminal. A failed write
-// is not reported: output to a closed pipe or a full disk is simply lost and the run goes on.
+// is not reported to the writer: output to a closed pipe or a full disk is lost, and the platform
+// tells the program (Platform::outputRefused).
 class ByteSink {
   public:
     virtual ~ByteSink() = default;

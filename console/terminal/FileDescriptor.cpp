@@ -58,8 +58,9 @@ bool writeAll(int fd, const char* bytes, std::size_t length, int waitMillisecond
 }
 
 void FileDescriptorSink::write(std::string_view bytes) {
-    if (writeAll(fd_, bytes.data(), bytes.size()) || errno == EPIPE || error_ != 0) return;
-    error_ = errno;
+    if (writeAll(fd_, bytes.data(), bytes.size())) return;
+    refused_ = true;
+    if (errno != EPIPE && error_ == 0) error_ = errno;
 }
 
 std::optional<unsigned char> FileDescriptorBytes::next() {

@@ -27,7 +27,8 @@ PosixPlatform::StandardDescriptors::StandardDescriptors() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) == -1) ::open("/dev/null", O_RDWR);
     }
-    // Output to a pipe whose reader has gone is lost, and the run goes on.
+    // A write to a pipe whose reader has gone fails instead of ending the process, so that the
+    // run ends by its own rules and gives the terminal back.
     std::signal(SIGPIPE, SIG_IGN);
 }
 
