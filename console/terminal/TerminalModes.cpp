@@ -33,24 +33,49 @@ struct RestoreHook {
 };
 RestoreHook hook;
 
-// Every signal whose default ends the process, so that the terminal is given back first.
-constexpr int FATAL_SIGNALS[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGSEGV, SIGABRT,
-                                 SIGBUS,  SIGFPE,  SIGILL,    SIGUSR1, SIGUSR2, SIGALRM,
-                                 SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
-// The signals from outside whose handlers give the terminal back or have it taken again. They
-// are held while the terminal changes hands and while one of the handlers runs, so that every
-// handler finds the modes and the mark `taken` agreeing. SIGTTOU and SIGTTIN are never held (a
-// background job must still stop), nor the synchronous SIGSEGV, SIGBUS, SIGFPE and SIGILL.
-constexpr int HANDOVER_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT};
+// The signals whose default action spares the process: it ignores them, stops or continues.
+// Every other signal ends it, the real-time ones and those of one system alone included.
+constexpr int SPARING_SIGNALS[] = {SIGCHLD, SIGURG,  SIGWINCH, SIGCONT,
+                                   SIGSTOP, SIGTSTP, SIGTTIN,  SIGTTOU};
+// The signals that a faulting instruction raises on the spot. They are never held: a fault
+// whose signal is held ends the process at once, before a handler can give the terminal back.
+constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 // How long the restore bytes may wait for a terminal that takes no output for now (stopped by
 // flow control, a stalled link): long enough for a slow link, short enough that a signal still
 // ends the process promptly.
 constexpr int RESTORE_WAIT_MILLISECONDS = 1000;
 
+bool isOneOf(int signal, const auto& signals) {
+    for (const int each : signals) {
+        if (each == signal) return true;
+    }
+    return false;
+}
+
+// Every signal whose default action ends the process, derived from the numbers the system has;
+// those that cannot be caught (SIGKILL, and those the C library keeps for itself) are refused
+// a handler by sigaction, and one ignored from the start (SIGPIPE) stays ignored.
+// Async-signal-safe.
+template <typename Each>
+void forEachFatalSignal(Each each) {
+    for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+        if (!isOneOf(signal, SPARING_SIGNALS)) each(signal);
+    }
+}
+
+// The signals from outside whose handlers give the terminal back or have it taken again: every
+// fatal one but the faults, and the stop and the continue. They are held while the terminal
+// changes hands and while one of the handlers runs, so that every handler finds the modes and
+// the mark `taken` agreeing. SIGTTOU and SIGTTIN are never held (a background job must still
+// stop).
 sigset_t handoverSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : HANDOVER_SIGNALS) sigaddset(&set, signal);
+    forEachFatalSignal([&](int signal) {
+        if (!isOneOf(signal, FAULT_SIGNALS)) sigaddset(&set, signal);
+    });
+    sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);
     return set;
 }
 
@@ -214,7 +239,7 @@ TerminalModes::TerminalModes(int displayFd, int keyboardFd)
     hook.keyboardFd = keyboardFd >= 0 && tcgetattr(keyboardFd, &hook.saved) == 0 ? keyboardFd : -1;
     hook.linuxConsole = linuxConsole_;
     openEventPipe();
-    for (const int signal : FATAL_SIGNALS) installUnlessIgnored(signal, onFatalSignal);
+    forEachFatalSignal([](int signal) { installUnlessIgnored(signal, onFatalSignal); });
     installUnlessIgnored(SIGTSTP, onStop);
     install(SIGCONT, onContinue);
     install(SIGWINCH, onResize);
@@ -233,7 +258,7 @@ TerminalModes::TerminalModes(Lines, int fd) : linuxConsole_(false), lineMode_(tr
 
 TerminalModes::~TerminalModes() {
     restore();
-    for (const int signal : FATAL_SIGNALS) installDefaultUnlessIgnored(signal);
+    forEachFatalSignal(installDefaultUnlessIgnored);
     if (!lineMode_) {
         for (const int signal : {SIGTSTP, SIGCONT, SIGWINCH}) installDefaultUnlessIgnored(signal);
     }
