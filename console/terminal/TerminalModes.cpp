@@ -104,11 +104,20 @@ void writeRestoreBytes(const char* bytes, std::size_t length) {
     fcntl(hook.displayFd, F_SETFL, flags);
 }
 
-// Async-signal-safe: sigprocmask, tcsetattr, tcflow, fcntl, poll and write only. The terminal
-// counts as given back only once its modes and the screen's settings are.
-void restoreTerminal() {
+// What becomes of the output that the terminal has not taken yet when it is given back.
+enum class QueuedOutput {
+    Kept,  // the end of a run: its last screen is shown
+    // A signal: the terminal may have stopped reading (flow control, a stalled link), and the
+    // restore bytes must fit within their bounded wait. A continue draws everything again.
+    Discarded,
+};
+
+// Async-signal-safe: sigprocmask, tcflush, tcsetattr, tcflow, fcntl, poll and write only. The
+// terminal counts as given back only once its modes and the screen's settings are.
+void restoreTerminal(QueuedOutput queued) {
     const HandoverSignalsHeld held;
     if (!hook.taken) return;
+    if (queued == QueuedOutput::Discarded) tcflush(hook.displayFd, TCOFLUSH);
     if (hook.keyboardFd >= 0) {
         // TCSAFLUSH drops keys still queued, such as the rest of an arrow key's sequence, so
         // that they do not spill into the shell.
@@ -157,7 +166,7 @@ void install(int signal, void (*handler)(int)) {
 
 void onFatalSignal(int signal) {
     const int savedErrno = errno;
-    restoreTerminal();
+    restoreTerminal(QueuedOutput::Discarded);
     // Then die as the signal's default would: it is delivered again once the handler returns.
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -166,7 +175,7 @@ void onFatalSignal(int signal) {
 
 void onStop(int) {
     const int savedErrno = errno;
-    restoreTerminal();
+    restoreTerminal(QueuedOutput::Discarded);
     // The default stop, so that the kernel's rules hold (an orphaned process group is not
     // stopped). Whether stopped and continued or not stopped at all, the loop then takes the
     // terminal back.
@@ -244,7 +253,7 @@ TerminalModes::TerminalModes(int displayFd, int keyboardFd)
     install(SIGCONT, onContinue);
     install(SIGWINCH, onResize);
     std::set_terminate([] {
-        restoreTerminal();
+        restoreTerminal(QueuedOutput::Discarded);
         std::abort();
     });
     takeTerminal();
@@ -289,7 +298,7 @@ void TerminalModes::resumeRawMode() {
 }
 
 void TerminalModes::restore() {
-    restoreTerminal();
+    restoreTerminal(QueuedOutput::Kept);
 }
 
 }  // namespace davururi
