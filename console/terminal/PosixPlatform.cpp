@@ -100,7 +100,6 @@ void PosixPlatform::onEvent(TerminalEvent event) {
     }
     if (choice_.screen == ScreenTerminal::None || events_ == nullptr) return;
     if (event == TerminalEvent::Continued) {
-        terminal_->resumeRawMode();
         events_->continued();
     } else {
         events_->redraw();

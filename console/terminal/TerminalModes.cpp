@@ -28,7 +28,10 @@ struct RestoreHook {
     bool linuxConsole = false;
     termios saved{};
     std::atomic<const std::atomic<int>*> exitRow{nullptr};  // kept by the renderer
-    std::atomic<bool> taken{false};
+    // The run holds the terminal: a stop gives it back for the while, a continue takes it
+    // again. Cleared for good by the end of the run and by a fatal signal.
+    std::atomic<bool> held{false};
+    std::atomic<bool> taken{false};  // in the program's modes now, to be given back
     int events[2] = {-1, -1};
 };
 RestoreHook hook;
@@ -148,12 +151,21 @@ void enterRawMode() {
     tcsetattr(hook.keyboardFd, TCSANOW, &raw);
 }
 
-// The terminal is marked as taken before raw mode goes on, so that a signal between the two
-// still gives it back.
+// At the start, and again after a stop, whatever the program is doing then (even in the
+// middle of a write that a stalled terminal holds up). The terminal is marked as taken before
+// raw mode goes on, so that a signal between the two still gives it back.
 void takeTerminal() {
     const HandoverSignalsHeld held;
+    if (!hook.held) return;
     hook.taken = true;
     enterRawMode();
+}
+
+// For good: a continue that comes later takes nothing back.
+void giveTerminalBack(QueuedOutput queued) {
+    const HandoverSignalsHeld held;
+    hook.held = false;
+    restoreTerminal(queued);
 }
 
 void install(int signal, void (*handler)(int)) {
@@ -166,7 +178,7 @@ void install(int signal, void (*handler)(int)) {
 
 void onFatalSignal(int signal) {
     const int savedErrno = errno;
-    restoreTerminal(QueuedOutput::Discarded);
+    giveTerminalBack(QueuedOutput::Discarded);
     // Then die as the signal's default would: it is delivered again once the handler returns.
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -177,8 +189,8 @@ void onStop(int) {
     const int savedErrno = errno;
     restoreTerminal(QueuedOutput::Discarded);
     // The default stop, so that the kernel's rules hold (an orphaned process group is not
-    // stopped). Whether stopped and continued or not stopped at all, the loop then takes the
-    // terminal back.
+    // stopped). Whether stopped and continued or not stopped at all, the terminal is taken
+    // back here, and the loop draws the screen again.
     std::signal(SIGTSTP, SIG_DFL);
     sigset_t stop;
     sigemptyset(&stop);
@@ -186,12 +198,15 @@ void onStop(int) {
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     std::raise(SIGTSTP);
     install(SIGTSTP, onStop);
+    takeTerminal();
     notify(TerminalEvent::Continued);
     errno = savedErrno;
 }
 
+// After a stop that could not be caught (SIGSTOP), a shell may have changed the modes.
 void onContinue(int) {
     const int savedErrno = errno;
+    takeTerminal();
     notify(TerminalEvent::Continued);
     errno = savedErrno;
 }
@@ -253,9 +268,10 @@ TerminalModes::TerminalModes(int displayFd, int keyboardFd)
     install(SIGCONT, onContinue);
     install(SIGWINCH, onResize);
     std::set_terminate([] {
-        restoreTerminal(QueuedOutput::Discarded);
+        giveTerminalBack(QueuedOutput::Discarded);
         std::abort();
     });
+    hook.held = true;
     takeTerminal();
 }
 
@@ -293,12 +309,8 @@ int TerminalModes::eventFd() const {
     return hook.events[0];
 }
 
-void TerminalModes::resumeRawMode() {
-    if (!lineMode_) takeTerminal();
-}
-
 void TerminalModes::restore() {
-    restoreTerminal(QueuedOutput::Kept);
+    giveTerminalBack(QueuedOutput::Kept);
 }
 
 }  // namespace davururi

@@ -29,8 +29,8 @@ class TerminalModes {
     void watchExitRow(const std::atomic<int>& row);
     // The read end of the pipe on which the signal handlers report TerminalEvents.
     int eventFd() const;
-    // After a stop and continue: raw mode again (a shell may have changed the modes).
-    void resumeRawMode();
+    // Gives the terminal back for good, with what it has not shown yet still to be shown. A
+    // stop from outside gives it back for the while; the continue takes it again at once.
     void restore();
 
   private:

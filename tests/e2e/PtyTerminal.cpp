@@ -178,8 +178,15 @@ void PtyTerminal::readAll() {
 
 // A queue that refuses a large write may still take a small one, and the terminal's side
 // makes room once more as it moves what was queued on into its own buffer: the writes get
-// smaller, and go on until a round after a pause takes not one byte more.
+// smaller, and go on until a round after a pause takes not one byte more. They are written
+// without output processing, as the program's are in raw mode: a processed write finds the
+// queue full sooner.
 void PtyTerminal::fillOutputQueue() {
+    termios modes{};
+    tcgetattr(slave_, &modes);
+    termios unprocessed = modes;
+    unprocessed.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(slave_, TCSANOW, &unprocessed);
     const int fd = open(ttyname(slave_), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     const std::string filler(READ_SIZE, 'x');
     for (bool took = true; took;) {
@@ -190,6 +197,7 @@ void PtyTerminal::fillOutputQueue() {
         std::this_thread::sleep_for(POLL_INTERVAL);
     }
     close(fd);
+    tcsetattr(slave_, TCSANOW, &modes);
 }
 
 void PtyTerminal::type(std::string_view bytes) {

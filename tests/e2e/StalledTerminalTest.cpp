@@ -1,6 +1,7 @@
 // A terminal that has stopped reading (a stalled link, a paused emulator): its output queue is
 // full and the program's write to it waits. A fatal signal then still gives the terminal back,
-// restore bytes included.
+// restore bytes included; a stop and a continue in the middle of that write take raw mode back
+// at once, and every way out from there gives the terminal back.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -11,6 +12,8 @@
 namespace davururi {
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // The fault these guard against is a terminal left broken, not a slow end: the bound only
 // keeps a hang from holding up the tests.
@@ -58,6 +61,58 @@ TEST(StalledTerminal, AFatalSignalStillGetsTheRestoreBytesThrough) {
     EXPECT_EQ(terminal.modes(), terminal.modesAtStart());
     expectRestoreBytesLast(terminal);
 }
+
+// How the program is left after it has continued, its write still waiting.
+enum class WayOut { Termination, BreakKey };
+
+void PrintTo(WayOut way, std::ostream* out) {
+    *out << (way == WayOut::Termination ? "Termination" : "BreakKey");
+}
+
+class StopDuringABlockedWrite : public testing::TestWithParam<WayOut> {};
+
+TEST_P(StopDuringABlockedWrite, RawModeComesBackAtTheContinueAndEveryWayOutGivesItBack) {
+    PtyTerminal terminal({DAVURURI_BINARY, "--no-pauses"});
+    startAndStall(terminal);
+    const int pid = terminal.programPid();
+
+    ASSERT_EQ(kill(pid, SIGTSTP), 0);
+    ASSERT_TRUE(PtyTerminal::waitFor([&] { return terminal.programStopped(); }));
+    EXPECT_EQ(terminal.modes(), terminal.modesAtStart()) << "not given back for the stop";
+    // The terminal still reads nothing: the write goes on waiting after the continue (`fg`).
+    terminal.fillOutputQueue();
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(PtyTerminal::waitFor(
+        [&] { return !terminal.programStopped() && terminal.programBlockedInWrite(); }));
+    EXPECT_TRUE(PtyTerminal::waitFor([&] { return terminal.rawMode(); }))
+        << "raw mode not taken back while the write waits";
+
+    std::optional<ProcessEnd> end;
+    if (GetParam() == WayOut::Termination) {
+        ASSERT_EQ(kill(pid, SIGTERM), 0);
+        end = terminal.waitForEnd(END_BOUND);
+        ASSERT_TRUE(end) << "no end within the bound";
+        EXPECT_TRUE(end->killedBy(SIGTERM));
+    } else {
+        // In raw mode Ctrl-C is a key, read once the terminal takes the write: a break.
+        terminal.type("\x03");
+        ASSERT_TRUE(terminal.readUntil("Hit any key to return to system"));
+        ASSERT_TRUE(PtyTerminal::waitFor([&] {
+            end = terminal.waitForEnd(0ms);
+            if (!end) terminal.type(" ");
+            return end.has_value();
+        }));
+        EXPECT_TRUE(end->exitedWith(0)) << (end->signaled ? "signal " : "status ") << end->code;
+    }
+    EXPECT_EQ(terminal.modes(), terminal.modesAtStart());
+    expectRestoreBytesLast(terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(StalledTerminal, StopDuringABlockedWrite,
+                         testing::Values(WayOut::Termination, WayOut::BreakKey),
+                         [](const testing::TestParamInfo<WayOut>& way) {
+                             return testing::PrintToString(way.param);
+                         });
 
 }  // namespace
 
