@@ -42,7 +42,8 @@ PosixPlatform::PosixPlatform(bool lineModeAsked)
       terminal_(takeTerminal()),
       screenSink_(screenFd()),
       outputSink_(STDOUT_FILENO),
-      loop_(terminal_ ? terminal_->eventFd() : -1, [this](TerminalEvent event) { onEvent(event); }),
+      loop_(terminal_ ? terminal_->eventFd() : -1, terminal_ ? terminal_->fd() : -1,
+            [this](TerminalEvent event) { onEvent(event); }),
       keyboard_(STDIN_FILENO, loop_),
       inputBytes_(STDIN_FILENO, loop_) {}
 

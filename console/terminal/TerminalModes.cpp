@@ -305,6 +305,10 @@ void TerminalModes::watchExitRow(const std::atomic<int>& row) {
     hook.exitRow.store(&row);
 }
 
+int TerminalModes::fd() const {
+    return hook.displayFd;
+}
+
 int TerminalModes::eventFd() const {
     return hook.events[0];
 }

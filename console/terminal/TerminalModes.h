@@ -24,6 +24,8 @@ class TerminalModes {
     TerminalModes& operator=(const TerminalModes&) = delete;
 
     bool isLinuxConsole() const { return linuxConsole_; }
+    // The terminal's descriptor, for the event loop to watch for its hang-up.
+    int fd() const;
     TerminalSize size() const;
     // The row where the cursor goes at the end, as the renderer keeps it.
     void watchExitRow(const std::atomic<int>& row);
