@@ -20,6 +20,7 @@ constexpr std::chrono::seconds END_BOUND{5};
 struct Console {
     std::string_view name;
     std::vector<std::string> options;
+    std::string standardInput;  // the terminal when empty
 };
 
 void PrintTo(const Console& console, std::ostream* out) {
@@ -33,6 +34,7 @@ TEST_P(HangUp, WithoutSIGHUPEndsTheRunDuringAPause) {
     command.insert(command.end(), GetParam().options.begin(), GetParam().options.end());
     PtyOptions options;
     options.hangUpIgnored = true;
+    options.standardInput = GetParam().standardInput;
     PtyTerminal terminal(command, options);
     ASSERT_TRUE(terminal.readUntil(TITLE)) << terminal.received();
 
@@ -44,7 +46,10 @@ TEST_P(HangUp, WithoutSIGHUPEndsTheRunDuringAPause) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminal, HangUp,
-                         testing::Values(Console{"Screen", {}}, Console{"LineMode", {"--line"}}),
+                         testing::Values(Console{"Screen", {}, {}},
+                                         Console{"LineMode", {"--line"}, {}},
+                                         // An endless input: only the hang-up can end the run.
+                                         Console{"ScreenOnly", {}, "/dev/zero"}),
                          [](const testing::TestParamInfo<Console>& console) {
                              return std::string(console.param.name);
                          });

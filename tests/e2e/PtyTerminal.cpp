@@ -58,32 +58,37 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
 
 // The program: the foreground job of the terminal, with the signals as a shell leaves them.
 // Async-signal-safe only, as it runs between fork and exec.
-[[noreturn]] void execProgram(int terminal, bool hangUpIgnored, char** argv, char** envp) {
+[[noreturn]] void execProgram(int terminal, const PtyOptions& options, char** argv, char** envp) {
     setpgid(0, 0);
     std::signal(SIGTTOU, SIG_IGN);  // a background process may not take the foreground itself
     tcsetpgrp(terminal, getpid());
     std::signal(SIGTTOU, SIG_DFL);
-    std::signal(SIGHUP, hangUpIgnored ? SIG_IGN : SIG_DFL);
+    std::signal(SIGHUP, options.hangUpIgnored ? SIG_IGN : SIG_DFL);
     std::signal(SIGPIPE, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) dup2(terminal, fd);
     if (terminal > STDERR_FILENO) close(terminal);
+    if (!options.standardInput.empty()) {
+        const int input = open(options.standardInput.c_str(), O_RDONLY);
+        dup2(input, STDIN_FILENO);
+        if (input != STDIN_FILENO) close(input);
+    }
     execve(argv[0], argv, envp);
     _exit(127);
 }
 
 // The small parent: leads the terminal's session, outlives its hang-up, and reports the
 // program's process id and then its wait status.
-[[noreturn]] void runParent(const char* terminalName, int report, bool hangUpIgnored, char** argv,
-                            char** envp) {
+[[noreturn]] void runParent(const char* terminalName, int report, const PtyOptions& options,
+                            char** argv, char** envp) {
     setsid();
     const int terminal = open(terminalName, O_RDWR);  // the session's controlling terminal
     ioctl(terminal, TIOCSCTTY, 0);
     std::signal(SIGHUP, SIG_IGN);
     const pid_t program = fork();
-    if (program == 0) execProgram(terminal, hangUpIgnored, argv, envp);
+    if (program == 0) execProgram(terminal, options, argv, envp);
     setpgid(program, program);
     close(terminal);
     [[maybe_unused]] ssize_t ignored = write(report, &program, sizeof program);
@@ -129,7 +134,7 @@ PtyTerminal::PtyTerminal(const std::vector<std::string>& command, PtyOptions opt
     if (parentPid_ == 0) {
         close(master_);  // the terminal hangs up when the test's side closes
         close(report[0]);
-        runParent(terminalName.c_str(), report[1], options.hangUpIgnored, argv.data(), envp.data());
+        runParent(terminalName.c_str(), report[1], options, argv.data(), envp.data());
     }
     close(report[1]);
     statusPipe_ = report[0];

@@ -16,6 +16,8 @@ struct PtyOptions {
     std::vector<std::string> environment;
     // Started with SIGHUP ignored, as under nohup.
     bool hangUpIgnored = false;
+    // A file for standard input instead of the terminal.
+    std::string standardInput;
 };
 
 // The program on a pseudo-terminal of 25 rows of 80 columns whose other side is the test: it
