@@ -69,8 +69,8 @@ void forEachFatalSignal(Each each) {
 // The signals from outside whose handlers give the terminal back or have it taken again: every
 // fatal one but the faults, and the stop and the continue. They are held while the terminal
 // changes hands and while one of the handlers runs, so that every handler finds the modes and
-// the mark `taken` agreeing. SIGTTOU and SIGTTIN are never held (a background job must still
-// stop).
+// the marks `held` and `taken` agreeing. SIGTTOU and SIGTTIN are never held (a background job
+// must still stop).
 sigset_t handoverSignals() {
     sigset_t set;
     sigemptyset(&set);
