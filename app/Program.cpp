@@ -19,6 +19,7 @@ Program::Program(Platform& platform, const Options& options)
       output_(makeOutput()),
       writer_(screen_, output_ ? &*output_ : nullptr),
       keyboardKeys_(makeKeyboardKeys()),
+      outputWatch_(makeOutputWatch()),
       redirectedKeys_(makeRedirectedKeys()),
       reader_(writer_, keys(), platform.idle(), choice_.sides) {
     if (renderer_) {
@@ -54,9 +55,16 @@ std::optional<KeyboardKeys> Program::makeKeyboardKeys() {
                                        platform_.keyboardEncoding());
 }
 
+std::optional<OutputWatch> Program::makeOutputWatch() {
+    if (choice_.sides.kind != ConsoleKind::None) return std::nullopt;
+    return std::optional<OutputWatch>(std::in_place, platform_, *platform_.inputBytes(),
+                                      platform_.idle());
+}
+
 std::optional<RedirectedInput> Program::makeRedirectedKeys() {
     if (choice_.input() == ReplyInput::Keyboard) return std::nullopt;
-    return std::optional<RedirectedInput>(std::in_place, *platform_.inputBytes());
+    ByteSource& bytes = outputWatch_ ? *outputWatch_ : *platform_.inputBytes();
+    return std::optional<RedirectedInput>(std::in_place, bytes);
 }
 
 ScreenObserver& Program::observer() {
@@ -68,7 +76,9 @@ KeySource& Program::keys() {
 }
 
 Sleeper& Program::pauses() {
-    return keyboardKeys_ ? static_cast<Sleeper&>(*keyboardKeys_) : platform_.idle();
+    if (keyboardKeys_) return *keyboardKeys_;
+    if (outputWatch_) return *outputWatch_;
+    return platform_.idle();
 }
 
 void Program::run() {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/Options.h"
+#include "app/OutputWatch.h"
 #include "io/RedirectedOutput.h"
 #include "keys/KeyboardKeys.h"
 #include "keys/RedirectedInput.h"
@@ -37,10 +38,12 @@ class Program final : public ConsoleEvents {
     std::optional<GlyphSink> makeLineText();
     std::optional<RedirectedOutput> makeOutput();
     std::optional<KeyboardKeys> makeKeyboardKeys();
+    std::optional<OutputWatch> makeOutputWatch();
     std::optional<RedirectedInput> makeRedirectedKeys();
     ScreenObserver& observer();
     KeySource& keys();
-    // The calculator's pauses read the keyboard meanwhile, when it is the console.
+    // The calculator's pauses read the keyboard meanwhile, when it is the console; with
+    // neither side the console they end once standard output refuses a write.
     Sleeper& pauses();
 
     Platform& platform_;
@@ -53,6 +56,7 @@ class Program final : public ConsoleEvents {
     std::optional<RedirectedOutput> output_;
     ConsoleWriter writer_;
     std::optional<KeyboardKeys> keyboardKeys_;
+    std::optional<OutputWatch> outputWatch_;  // neither side the console
     std::optional<RedirectedInput> redirectedKeys_;
     ReplyReader reader_;
 };

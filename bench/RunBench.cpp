@@ -193,7 +193,7 @@ class RedirectedRunThroughDescriptors {
     FileDescriptorSink sink_{outputFd_};
     RedirectedOutput output_{sink_};
     ConsoleWriter writer_{screen_, &output_};
-    EventLoop loop_{-1, [](TerminalEvent) {}};
+    EventLoop loop_{-1, -1, [](TerminalEvent) {}};
     FileDescriptorBytes input_{inputFd_, loop_};
     RedirectedInput keys_{input_};
     ReplyReader reader_{writer_, keys_, loop_, ConsoleSides{}};

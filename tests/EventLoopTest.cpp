@@ -32,14 +32,14 @@ struct EventPipe {
 TEST(EventLoop, APauseOfNoLengthServesAResizeThatArrivedMeanwhile) {
     EventPipe events;
     std::vector<TerminalEvent> served;
-    EventLoop loop(events.ends[0], [&](TerminalEvent event) { served.push_back(event); });
+    EventLoop loop(events.ends[0], -1, [&](TerminalEvent event) { served.push_back(event); });
     events.send(TerminalEvent::Resized);
     loop.sleepFor(0us);
     EXPECT_EQ(served, std::vector<TerminalEvent>{TerminalEvent::Resized});
 }
 
 TEST(EventLoop, APauseWithNoTerminalStillLetsItsTimePass) {
-    EventLoop loop(-1, [](TerminalEvent) { ADD_FAILURE() << "no terminal, no event"; });
+    EventLoop loop(-1, -1, [](TerminalEvent) { ADD_FAILURE() << "no terminal, no event"; });
     loop.sleepFor(0us);
     const auto started = std::chrono::steady_clock::now();
     loop.sleepFor(20ms);

@@ -61,7 +61,7 @@ TEST(NonBlockingDescriptor, ABoundedWriteGivesUpOnAPipeNobodyReads) {
 
 TEST(NonBlockingDescriptor, AKeyboardReadThatFindsNothingWaitsForTheNextKey) {
     NonBlockingPipe pipe;
-    EventLoop loop(-1, [](TerminalEvent) {});
+    EventLoop loop(-1, -1, [](TerminalEvent) {});
     TerminalKeyboard keyboard(pipe.reader(), loop);
     std::thread typist([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -61,6 +61,7 @@ class MemoryPlatform final : public Platform {
     }
     ByteSink* outputBytes() override { return has(choice_.sides.textAsBytes(), &output); }
     int outputError() const override { return 0; }
+    bool outputRefused() const override { return false; }
     Sleeper& idle() override { return noSleep_; }
     void serveEvents(ConsoleEvents& served) override { events = &served; }
     void giveConsoleBack() override {

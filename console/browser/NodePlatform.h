@@ -29,6 +29,7 @@ class NodePlatform final : public Platform {
     ByteSink* outputBytes() override { return &outputSink_; }
     // The first failed write to standard output but a closed pipe's (errno), or 0.
     int outputError() const override { return outputSink_.error(); }
+    bool outputRefused() const override { return outputSink_.refused(); }
     Sleeper& idle() override { return sleeper_; }
     // Nothing is watched: no terminal, no signals.
     void serveEvents(ConsoleEvents&) override {}

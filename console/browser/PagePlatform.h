@@ -29,6 +29,7 @@ class PagePlatform final : public Platform {
     ByteSource* inputBytes() override { return nullptr; }
     ByteSink* outputBytes() override { return nullptr; }
     int outputError() const override { return 0; }
+    bool outputRefused() const override { return false; }
     Sleeper& idle() override { return sleeper_; }
     // The widget never changes size, and the page cannot be stopped.
     void serveEvents(ConsoleEvents&) override {}

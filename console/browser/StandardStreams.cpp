@@ -41,6 +41,7 @@ void StandardOutputSink::write(std::string_view bytes) {
             davururiNodeSleep(FULL_PIPE_RETRY_MS);
             continue;
         }
+        refused_ = true;
         if (errno != EPIPE && error_ == 0) error_ = errno;
         return;
     }

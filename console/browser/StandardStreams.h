@@ -24,16 +24,19 @@ class StandardInputBytes final : public ByteSource {
     bool ended_ = false;
 };
 
-// Standard output under Node, as raw bytes. Output to a closed pipe is dropped; any other
-// failed write (a full disk) is remembered for the end of the run, and the rest is dropped.
+// Standard output under Node, as raw bytes. A failed write is dropped and remembered; the
+// first failure other than a closed pipe (a full disk) is kept for the end of the run.
 class StandardOutputSink final : public ByteSink {
   public:
     void write(std::string_view bytes) override;
     // The first failure other than a closed pipe, as an errno value; 0 when there was none.
     int error() const { return error_; }
+    // Whether a write has failed, a closed pipe's included.
+    bool refused() const { return refused_; }
 
   private:
     int error_ = 0;
+    bool refused_ = false;
 };
 
 // A pause under Node: the process blocks, as it would in a native redirected run.

@@ -69,6 +69,9 @@ class Platform {
     // Why writing standard output failed (an errno), 0 when it did not; a closed pipe is no
     // failure.
     virtual int outputError() const = 0;
+    // Whether a write to standard output has failed, a closed pipe's included: what it receives
+    // is lost from then on.
+    virtual bool outputRefused() const = 0;
 
     // Lets time pass, serving the console's events meanwhile.
     virtual Sleeper& idle() = 0;

@@ -9,8 +9,8 @@
 
 namespace davururi {
 
-EventLoop::EventLoop(int eventFd, std::function<void(TerminalEvent)> onEvent)
-    : eventFd_(eventFd), onEvent_(std::move(onEvent)) {}
+EventLoop::EventLoop(int eventFd, int terminalFd, std::function<void(TerminalEvent)> onEvent)
+    : eventFd_(eventFd), terminalFd_(terminalFd), onEvent_(std::move(onEvent)) {}
 
 // Events that arrived together are served once each: a burst of resizes is one redraw, and a
 // continue (which redraws anyway) makes a resize beside it needless.
@@ -38,6 +38,7 @@ void EventLoop::serveEvents() {
 bool EventLoop::wait(int fd, std::optional<std::chrono::steady_clock::time_point> deadline) {
     using namespace std::chrono;
     for (;;) {
+        if (terminalHungUp_) return fd >= 0;
         if (fd >= 0 && std::exchange(inputWaitStopped_, false)) return false;
         timespec remaining{};
         if (deadline) {
@@ -45,9 +46,11 @@ bool EventLoop::wait(int fd, std::optional<std::chrono::steady_clock::time_point
             remaining.tv_sec = static_cast<time_t>(duration_cast<seconds>(left).count());
             remaining.tv_nsec = static_cast<long>((left % seconds(1)).count());
         }
-        pollfd fds[2] = {{fd, POLLIN, 0}, {eventFd_, POLLIN, 0}};
-        const int ready = ppoll(fds, 2, deadline ? &remaining : nullptr, nullptr);
+        // A hang-up is reported whatever is asked for.
+        pollfd fds[3] = {{fd, POLLIN, 0}, {eventFd_, POLLIN, 0}, {terminalFd_, 0, 0}};
+        const int ready = ppoll(fds, 3, deadline ? &remaining : nullptr, nullptr);
         if (ready < 0 && errno != EINTR) return false;
+        if (ready > 0 && (fds[2].revents & POLLHUP)) terminalHungUp_ = true;
         if (ready > 0 && (fds[1].revents & POLLIN)) serveEvents();
         if (fd >= 0 && inputWaitStopped_) continue;
         // A closed or failed input counts as readable: its read reports the end.

@@ -11,11 +11,13 @@ namespace davururi {
 
 // The program's only ways of waiting: for input, or for a pause to pass. Both keep serving
 // the terminal's events (a resize, a continue after a stop) while they wait, so that a redraw
-// never waits for the next key or the end of a pause.
+// never waits for the next key or the end of a pause. Both watch the terminal for its hang-up,
+// which ends the run even when no SIGHUP comes (under nohup): from then on no wait waits.
 class EventLoop final : public Sleeper {
   public:
-    // `eventFd` is the pipe of TerminalEvents, or -1 when there is no terminal.
-    EventLoop(int eventFd, std::function<void(TerminalEvent)> onEvent);
+    // `eventFd` is the pipe of TerminalEvents and `terminalFd` the terminal, each -1 when there
+    // is no terminal.
+    EventLoop(int eventFd, int terminalFd, std::function<void(TerminalEvent)> onEvent);
 
     // Whether `fd` became readable before the time-out (none: wait as long as it takes).
     bool waitReadable(int fd, std::optional<std::chrono::microseconds> timeout);
@@ -24,6 +26,10 @@ class EventLoop final : public Sleeper {
     // that the reader sees what the event brought; a pause goes on, and the next wait for input
     // ends at once instead.
     void stopInputWait() { inputWaitStopped_ = true; }
+    // The terminal has hung up: nothing can be seen or typed any more. Every wait for input
+    // answers at once that the input is readable, so that its read reports the end, and a
+    // pause passes at once.
+    bool terminalHungUp() const { return terminalHungUp_; }
 
   private:
     // Waits for `fd` (or only for events when fd is -1) until the deadline.
@@ -31,8 +37,10 @@ class EventLoop final : public Sleeper {
     void serveEvents();
 
     int eventFd_;
+    int terminalFd_;
     std::function<void(TerminalEvent)> onEvent_;
     bool inputWaitStopped_ = false;
+    bool terminalHungUp_ = false;
 };
 
 }  // namespace davururi

@@ -58,8 +58,9 @@ bool writeAll(int fd, const char* bytes, std::size_t length, int waitMillisecond
 }
 
 void FileDescriptorSink::write(std::string_view bytes) {
-    if (writeAll(fd_, bytes.data(), bytes.size()) || errno == EPIPE || error_ != 0) return;
-    error_ = errno;
+    if (writeAll(fd_, bytes.data(), bytes.size())) return;
+    refused_ = true;
+    if (errno != EPIPE && error_ == 0) error_ = errno;
 }
 
 std::optional<unsigned char> FileDescriptorBytes::next() {
@@ -69,8 +70,9 @@ std::optional<unsigned char> FileDescriptorBytes::next() {
             start_ = end_;
             return KEY_CTRL_C;
         }
+        // A redirected input ends with the terminal the screen was shown on.
+        if (ended_ || loop_.terminalHungUp()) return std::nullopt;
         if (start_ < end_) return buffer_[start_++];
-        if (ended_) return std::nullopt;
         if (!loop_.waitReadable(fd_, std::nullopt)) continue;
         const ssize_t count = ::read(fd_, buffer_.data(), buffer_.size());
         if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;

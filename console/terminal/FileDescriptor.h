@@ -21,18 +21,21 @@ inline constexpr int WAIT_AS_LONG_AS_IT_TAKES = -1;
 bool writeAll(int fd, const char* bytes, std::size_t length,
               int waitMilliseconds = WAIT_AS_LONG_AS_IT_TAKES);
 
-// A ByteSink on a file descriptor. A failed write is dropped and the run goes on; the first
-// failure other than a closed pipe is kept, to be reported at the end.
+// A ByteSink on a file descriptor. A failed write is dropped and remembered; the first failure
+// other than a closed pipe is kept, to be reported at the end.
 class FileDescriptorSink final : public ByteSink {
   public:
     explicit FileDescriptorSink(int fd) : fd_(fd) {}
     void write(std::string_view bytes) override;
     // The errno of the first failed write, 0 when none failed; a closed pipe is no failure.
     int error() const { return error_; }
+    // Whether a write has failed, a closed pipe's included.
+    bool refused() const { return refused_; }
 
   private:
     int fd_;
     int error_ = 0;
+    bool refused_ = false;
 };
 
 // Standard input read in blocks, waiting in the event loop: a redirected input, or a terminal

@@ -35,7 +35,8 @@ PosixPlatform::StandardDescriptors::StandardDescriptors() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) == -1) ::open("/dev/null", O_RDWR);
     }
-    // Output to a pipe whose reader has gone is lost, and the run goes on.
+    // A write to a pipe whose reader has gone fails instead of ending the process, so that the
+    // run ends by its own rules and gives the terminal back.
     std::signal(SIGPIPE, SIG_IGN);
 }
 
@@ -50,7 +51,8 @@ PosixPlatform::PosixPlatform(bool lineModeAsked)
       terminal_(takeTerminal()),
       screenSink_(screenFd()),
       outputSink_(STDOUT_FILENO),
-      loop_(terminal_ ? terminal_->eventFd() : -1, [this](TerminalEvent event) { onEvent(event); }),
+      loop_(terminal_ ? terminal_->eventFd() : -1, terminal_ ? terminal_->fd() : -1,
+            [this](TerminalEvent event) { onEvent(event); }),
       keyboard_(STDIN_FILENO, loop_),
       inputBytes_(STDIN_FILENO, loop_) {}
 
@@ -111,7 +113,6 @@ void PosixPlatform::onEvent(TerminalEvent event) {
     }
     if (choice_.screen == ScreenTerminal::None || events_ == nullptr) return;
     if (event == TerminalEvent::Continued) {
-        terminal_->resumeRawMode();
         events_->continued();
     } else {
         events_->redraw();

@@ -34,6 +34,7 @@ class PosixPlatform final : public Platform {
     ByteSource* inputBytes() override { return &inputBytes_; }
     ByteSink* outputBytes() override { return &outputSink_; }
     int outputError() const override;
+    bool outputRefused() const override { return outputSink_.refused(); }
     Sleeper& idle() override { return loop_; }
     void serveEvents(ConsoleEvents& events) override { events_ = &events; }
     void giveConsoleBack() override;

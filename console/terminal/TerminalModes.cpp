@@ -30,29 +30,57 @@ struct RestoreHook {
     TerminalVocabulary vocabulary;
     termios saved{};
     std::atomic<const std::atomic<ExitRow>*> exitRow{nullptr};  // kept by the renderer
-    std::atomic<bool> taken{false};
+    // The run holds the terminal: a stop gives it back for the while, a continue takes it
+    // again. Cleared for good by the end of the run and by a fatal signal.
+    std::atomic<bool> held{false};
+    std::atomic<bool> taken{false};  // in the program's modes now, to be given back
     int events[2] = {-1, -1};
 };
 RestoreHook hook;
 
-// Every signal whose default ends the process, so that the terminal is given back first.
-constexpr int FATAL_SIGNALS[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGSEGV, SIGABRT,
-                                 SIGBUS,  SIGFPE,  SIGILL,    SIGUSR1, SIGUSR2, SIGALRM,
-                                 SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
-// The signals from outside whose handlers give the terminal back or have it taken again. They
-// are held while the terminal changes hands and while one of the handlers runs, so that every
-// handler finds the modes and the mark `taken` agreeing. SIGTTOU and SIGTTIN are never held (a
-// background job must still stop), nor the synchronous SIGSEGV, SIGBUS, SIGFPE and SIGILL.
-constexpr int HANDOVER_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT};
+// The signals whose default action spares the process: it ignores them, stops or continues.
+// Every other signal ends it, the real-time ones and those of one system alone included.
+constexpr int SPARING_SIGNALS[] = {SIGCHLD, SIGURG,  SIGWINCH, SIGCONT,
+                                   SIGSTOP, SIGTSTP, SIGTTIN,  SIGTTOU};
+// The signals that a faulting instruction raises on the spot. They are never held: a fault
+// whose signal is held ends the process at once, before a handler can give the terminal back.
+constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 // How long the restore bytes may wait for a terminal that takes no output for now (stopped by
 // flow control, a stalled link): long enough for a slow link, short enough that a signal still
 // ends the process promptly.
 constexpr int RESTORE_WAIT_MILLISECONDS = 1000;
 
+bool isOneOf(int signal, const auto& signals) {
+    for (const int each : signals) {
+        if (each == signal) return true;
+    }
+    return false;
+}
+
+// Every signal whose default action ends the process, derived from the numbers the system has;
+// those that cannot be caught (SIGKILL, and those the C library keeps for itself) are refused
+// a handler by sigaction, and one ignored from the start (SIGPIPE) stays ignored.
+// Async-signal-safe.
+template <typename Each>
+void forEachFatalSignal(Each each) {
+    for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+        if (!isOneOf(signal, SPARING_SIGNALS)) each(signal);
+    }
+}
+
+// The signals from outside whose handlers give the terminal back or have it taken again: every
+// fatal one but the faults, and the stop and the continue. They are held while the terminal
+// changes hands and while one of the handlers runs, so that every handler finds the modes and
+// the marks `held` and `taken` agreeing. SIGTTOU and SIGTTIN are never held (a background job
+// must still stop).
 sigset_t handoverSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : HANDOVER_SIGNALS) sigaddset(&set, signal);
+    forEachFatalSignal([&](int signal) {
+        if (!isOneOf(signal, FAULT_SIGNALS)) sigaddset(&set, signal);
+    });
+    sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);
     return set;
 }
 
@@ -81,11 +109,20 @@ void writeRestoreBytes(const char* bytes, std::size_t length) {
     fcntl(hook.displayFd, F_SETFL, flags);
 }
 
-// Async-signal-safe: sigprocmask, tcsetattr, tcflow, fcntl, poll and write only. The terminal
-// counts as given back only once its modes and the screen's settings are.
-void restoreTerminal() {
+// What becomes of the output that the terminal has not taken yet when it is given back.
+enum class QueuedOutput {
+    Kept,  // the end of a run: its last screen is shown
+    // A signal: the terminal may have stopped reading (flow control, a stalled link), and the
+    // restore bytes must fit within their bounded wait. A continue draws everything again.
+    Discarded,
+};
+
+// Async-signal-safe: sigprocmask, tcflush, tcsetattr, tcflow, fcntl, poll and write only. The
+// terminal counts as given back only once its modes and the screen's settings are.
+void restoreTerminal(QueuedOutput queued) {
     const HandoverSignalsHeld held;
     if (!hook.taken) return;
+    if (queued == QueuedOutput::Discarded) tcflush(hook.displayFd, TCOFLUSH);
     if (hook.keyboardFd >= 0) {
         // TCSAFLUSH drops keys still queued, such as the rest of an arrow key's sequence, so
         // that they do not spill into the shell.
@@ -116,12 +153,21 @@ void enterRawMode() {
     tcsetattr(hook.keyboardFd, TCSANOW, &raw);
 }
 
-// The terminal is marked as taken before raw mode goes on, so that a signal between the two
-// still gives it back.
+// At the start, and again after a stop, whatever the program is doing then (even in the
+// middle of a write that a stalled terminal holds up). The terminal is marked as taken before
+// raw mode goes on, so that a signal between the two still gives it back.
 void takeTerminal() {
     const HandoverSignalsHeld held;
+    if (!hook.held) return;
     hook.taken = true;
     enterRawMode();
+}
+
+// For good: a continue that comes later takes nothing back.
+void giveTerminalBack(QueuedOutput queued) {
+    const HandoverSignalsHeld held;
+    hook.held = false;
+    restoreTerminal(queued);
 }
 
 void install(int signal, void (*handler)(int)) {
@@ -134,7 +180,7 @@ void install(int signal, void (*handler)(int)) {
 
 void onFatalSignal(int signal) {
     const int savedErrno = errno;
-    restoreTerminal();
+    giveTerminalBack(QueuedOutput::Discarded);
     // Then die as the signal's default would: it is delivered again once the handler returns.
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -143,10 +189,10 @@ void onFatalSignal(int signal) {
 
 void onStop(int) {
     const int savedErrno = errno;
-    restoreTerminal();
+    restoreTerminal(QueuedOutput::Discarded);
     // The default stop, so that the kernel's rules hold (an orphaned process group is not
-    // stopped). Whether stopped and continued or not stopped at all, the loop then takes the
-    // terminal back.
+    // stopped). Whether stopped and continued or not stopped at all, the terminal is taken
+    // back here, and the loop draws the screen again.
     std::signal(SIGTSTP, SIG_DFL);
     sigset_t stop;
     sigemptyset(&stop);
@@ -154,12 +200,15 @@ void onStop(int) {
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     std::raise(SIGTSTP);
     install(SIGTSTP, onStop);
+    takeTerminal();
     notify(TerminalEvent::Continued);
     errno = savedErrno;
 }
 
+// After a stop that could not be caught (SIGSTOP), a shell may have changed the modes.
 void onContinue(int) {
     const int savedErrno = errno;
+    takeTerminal();
     notify(TerminalEvent::Continued);
     errno = savedErrno;
 }
@@ -225,14 +274,15 @@ TerminalModes::TerminalModes(int displayFd, int keyboardFd, TerminalVocabulary v
     }
     hook.vocabulary = vocabularyNow(displayFd, vocabulary);
     openEventPipe();
-    for (const int signal : FATAL_SIGNALS) installUnlessIgnored(signal, onFatalSignal);
+    forEachFatalSignal([](int signal) { installUnlessIgnored(signal, onFatalSignal); });
     installUnlessIgnored(SIGTSTP, onStop);
     install(SIGCONT, onContinue);
     install(SIGWINCH, onResize);
     std::set_terminate([] {
-        restoreTerminal();
+        giveTerminalBack(QueuedOutput::Discarded);
         std::abort();
     });
+    hook.held = true;
     takeTerminal();
     // Raw mode, where the terminal is the keyboard too, turns output processing off.
     vocabulary_ = vocabularyNow(displayFd, vocabulary);
@@ -246,7 +296,7 @@ TerminalModes::TerminalModes(Lines, int fd) : lineMode_(true) {
 
 TerminalModes::~TerminalModes() {
     restore();
-    for (const int signal : FATAL_SIGNALS) installDefaultUnlessIgnored(signal);
+    forEachFatalSignal(installDefaultUnlessIgnored);
     if (!lineMode_) {
         for (const int signal : {SIGTSTP, SIGCONT, SIGWINCH}) installDefaultUnlessIgnored(signal);
     }
@@ -268,16 +318,16 @@ void TerminalModes::watchExitRow(const std::atomic<ExitRow>& row) {
     hook.exitRow.store(&row);
 }
 
+int TerminalModes::fd() const {
+    return hook.displayFd;
+}
+
 int TerminalModes::eventFd() const {
     return hook.events[0];
 }
 
-void TerminalModes::resumeRawMode() {
-    if (!lineMode_) takeTerminal();
-}
-
 void TerminalModes::restore() {
-    restoreTerminal();
+    giveTerminalBack(QueuedOutput::Kept);
 }
 
 }  // namespace davururi

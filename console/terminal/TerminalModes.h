@@ -29,13 +29,15 @@ class TerminalModes {
     // What the renderer may send: the type's vocabulary as it reaches the terminal through its
     // output processing during the run (off in raw mode), read once.
     const TerminalVocabulary& vocabulary() const { return vocabulary_; }
+    // The terminal's descriptor, for the event loop to watch for its hang-up.
+    int fd() const;
     TerminalSize size() const;
     // The row where the cursor goes at the end, as the renderer keeps it.
     void watchExitRow(const std::atomic<ExitRow>& row);
     // The read end of the pipe on which the signal handlers report TerminalEvents.
     int eventFd() const;
-    // After a stop and continue: raw mode again (a shell may have changed the modes).
-    void resumeRawMode();
+    // Gives the terminal back for good, with what it has not shown yet still to be shown. A
+    // stop from outside gives it back for the while; the continue takes it again at once.
     void restore();
 
   private:

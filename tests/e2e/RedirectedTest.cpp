@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Files, InputEndsEarly,
                              return std::string(file.param.name);
                          });
 
-TEST(Redirected, OutputReaderClosingEarlyDoesNotEndTheRun) {
+TEST(Redirected, OutputReaderClosingEarlyEndsTheRunWithStatusZero) {
     constexpr std::size_t READ_BYTES = 10;
     const RedirectedRun run =
         runRedirected(programWithoutPauses(), "2\n10\n3\ny\nn\n", InputChannel::Pipe, READ_BYTES);
@@ -358,6 +358,43 @@ TEST(Redirected, AWriteErrorIsReportedOnceWithStatusOne) {
     EXPECT_TRUE(run.end.exitedWith(1))
         << (run.end.signaled ? "signal " : "status ") << run.end.code;
 }
+
+// An endless input (`yes 2`, every answer a no, so the cycles never end) while standard output
+// refuses every write: nothing of the run can be seen, and its first failed write ends it. The
+// fault these guard against is a run that never ends; the bound is a safety net.
+struct RefusingOutput {
+    std::string_view name;
+    std::string_view redirection;  // of the program's standard output, in a bash pipeline
+    std::string_view expected;     // the program's standard error, then its exit status
+};
+
+void PrintTo(const RefusingOutput& output, std::ostream* out) {
+    *out << output.name;
+}
+
+class EndlessInput : public testing::TestWithParam<RefusingOutput> {};
+
+TEST_P(EndlessInput, EndsAtTheFirstFailedWrite) {
+    constexpr std::string_view BOUND_SECONDS = "5";
+    std::string program;
+    for (const std::string& word : programWithoutPauses()) program += " " + word;
+    const std::string pipeline = "exec 2>&1; yes 2 |" + program + " " +
+                                 std::string(GetParam().redirection) +
+                                 "; echo \"status ${PIPESTATUS[1]}\"";
+    const CommandResult run =
+        runCommand({"timeout", std::string(BOUND_SECONDS), "bash", "-c", pipeline});
+    EXPECT_TRUE(run.end.exitedWith(0)) << "no end within " << BOUND_SECONDS << " s";
+    EXPECT_EQ(run.output, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redirected, EndlessInput,
+    testing::Values(RefusingOutput{"IntoAClosedPipe", "| head -c 10 > /dev/null", "status 0\n"},
+                    RefusingOutput{"IntoAFullDisk", "> /dev/full",
+                                   "davururi: write error: No space left on device\nstatus 1\n"}),
+    [](const testing::TestParamInfo<RefusingOutput>& output) {
+        return std::string(output.param.name);
+    });
 
 }  // namespace
 
