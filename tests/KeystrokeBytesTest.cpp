@@ -11,6 +11,7 @@
 #include "render/TerminalRenderer.h"
 #include "reply/ReplyReader.h"
 #include "support/CapturedBytes.h"
+#include "support/KeyBursts.h"
 #include "support/KeyScript.h"
 
 namespace davururi {
@@ -42,16 +43,10 @@ class TerminalReads final : public KeySource {
         : reads_(std::move(reads)), terminal_(terminal) {}
 
     std::optional<Key> readKey() override {
-        if (next_ == 0) mark();
-        if (read_ == reads_.size()) return std::nullopt;
-        const Key key = reads_[read_][next_++];
-        if (next_ == reads_[read_].size()) {
-            ++read_;
-            next_ = 0;
-        }
-        return key;
+        if (!reads_.keyWaiting()) mark();  // the first key of a read, or the end
+        return reads_.readKey();
     }
-    bool keyWaiting() override { return next_ > 0; }
+    bool keyWaiting() override { return reads_.keyWaiting(); }
     void discardWaiting() override {}
 
     // What each read cost: up to the next read, the last one up to now.
@@ -72,10 +67,8 @@ class TerminalReads final : public KeySource {
     Mark now() const { return {terminal_.bytes.size(), terminal_.writes}; }
     void mark() { marks_.push_back(now()); }
 
-    std::vector<std::vector<Key>> reads_;
+    KeyBursts reads_;
     const CapturedBytes& terminal_;
-    std::size_t read_ = 0;
-    std::size_t next_ = 0;
     std::vector<Mark> marks_;
 };
 
