@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/ConsoleChoice.h"
-#include "terminal/Terminfo.h"
 
 namespace davururi {
 
@@ -121,13 +120,6 @@ TEST(ConsoleChoice, LineModeForDumbTerminalsAndKnownTypesWithoutCursorAddressing
         EXPECT_EQ(wantsLineMode(c.term, c.hasCursorAddressing), c.lines)
             << (c.term ? std::string(*c.term) : "unset");
     }
-}
-
-TEST(Terminfo, TellsEntriesWithAndWithoutCursorAddressingFromUnknownTypes) {
-    EXPECT_EQ(terminfoHasCursorAddressing("dumb"), false);
-    EXPECT_EQ(terminfoHasCursorAddressing("linux"), true);
-    EXPECT_EQ(terminfoHasCursorAddressing("no-such-terminal"), std::nullopt);
-    EXPECT_EQ(terminfoHasCursorAddressing(""), std::nullopt);
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+#include "windows/ConsoleModes.h"
+
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <string>
+
+#include "render/TerminalRestore.h"
+
+namespace davururi {
+
+namespace {
+
+constexpr UINT UTF8_CODE_PAGE = CP_UTF8;
+constexpr DWORD SCREEN_OUTPUT_MODE =
+    ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
+// Extended flags must be named for quick edit to be switched off. Virtual-terminal input stays
+// off on every console: the keys are read as records.
+constexpr DWORD KEYBOARD_INPUT_MODE = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
+
+// A console's mode as it was found; `known` when it could be read.
+struct SavedMode {
+    HANDLE handle = nullptr;
+    DWORD mode = 0;
+    bool known = false;
+
+    void save(HANDLE h) {
+        handle = h;
+        known = h != nullptr && GetConsoleMode(h, &mode);
+    }
+    void restore() const {
+        if (known) SetConsoleMode(handle, mode);
+    }
+};
+
+// The one global of the program: the control handler, on its own thread, and the exception
+// filter must be able to give the console back.
+struct RestoreHook {
+    SavedMode screen;
+    SavedMode keyboard;
+    UINT inputCodePage = 0;
+    UINT outputCodePage = 0;
+    bool basicVocabulary = false;
+    // The break is read by the program (its keyboard or its lines); otherwise it ends the run.
+    BreakSignal* breakSignal = nullptr;
+    std::atomic<const std::atomic<int>*> exitRow{nullptr};  // kept by the renderer
+    std::atomic<bool> taken{false};
+    // Held while the console changes hands, so that the control handler's thread and the main
+    // thread never restore it together.
+    std::mutex handover;
+    LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
+};
+RestoreHook hook;
+
+// The bytes that leave the screen as found. A console with the basic vocabulary acts on none of
+// the settings the full restore resets (it would print some of them): only the cursor is shown
+// again and placed.
+std::string restoreBytes() {
+    const std::atomic<int>* exitRow = hook.exitRow.load();
+    const int row = exitRow != nullptr ? exitRow->load() : 0;
+    if (!hook.basicVocabulary) {
+        char buffer[TERMINAL_RESTORE_CAPACITY];
+        return std::string(buffer, composeTerminalRestore(buffer, sizeof buffer, false, row));
+    }
+    std::string bytes = "\x1b[?25h";
+    if (row != 0) bytes += "\x1b[" + std::to_string(row > 0 ? row : -row) + ";1H";
+    if (row < 0) bytes += "\r\n";
+    return bytes;
+}
+
+void writeConsole(HANDLE handle, const std::string& bytes) {
+    const std::wstring units(bytes.begin(), bytes.end());  // ASCII only
+    DWORD written = 0;
+    WriteConsoleW(handle, units.data(), static_cast<DWORD>(units.size()), &written, nullptr);
+}
+
+// Callable from any thread; the console counts as given back once its modes and code pages are.
+void restoreConsoleLocked() {
+    if (!hook.taken) return;
+    if (hook.screen.known) writeConsole(hook.screen.handle, restoreBytes());
+    hook.screen.restore();
+    if (hook.keyboard.known) {
+        hook.keyboard.restore();
+        // Keys still queued, such as those typed during the last screen, must not spill into
+        // the shell.
+        FlushConsoleInputBuffer(hook.keyboard.handle);
+    }
+    if (hook.inputCodePage != 0) SetConsoleCP(hook.inputCodePage);
+    if (hook.outputCodePage != 0) SetConsoleOutputCP(hook.outputCodePage);
+    hook.taken = false;
+}
+
+void restoreConsole() {
+    const std::lock_guard<std::mutex> held(hook.handover);
+    restoreConsoleLocked();
+}
+
+BOOL WINAPI onControl(DWORD event) {
+    const bool isBreak = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+    if (isBreak && hook.breakSignal != nullptr) {
+        hook.breakSignal->raise();
+        return TRUE;
+    }
+    // The close, log-off and shut-down events end the process when the handler returns, and a
+    // break the program does not read ends it as its default does: the console goes back first.
+    restoreConsole();
+    return FALSE;
+}
+
+// A crash: the console goes back, then the crash takes its course. The handover lock may be
+// the crashed thread's own: then nothing is restored rather than waiting for ever.
+LONG WINAPI onUnhandledException(EXCEPTION_POINTERS* exception) {
+    if (hook.handover.try_lock()) {
+        restoreConsoleLocked();
+        hook.handover.unlock();
+    }
+    return hook.previousFilter != nullptr ? hook.previousFilter(exception)
+                                          : EXCEPTION_CONTINUE_SEARCH;
+}
+
+void saveCodePagesAndUseUtf8() {
+    hook.inputCodePage = GetConsoleCP();
+    hook.outputCodePage = GetConsoleOutputCP();
+    SetConsoleCP(UTF8_CODE_PAGE);
+    SetConsoleOutputCP(UTF8_CODE_PAGE);
+}
+
+void watchEndings() {
+    SetConsoleCtrlHandler(onControl, TRUE);
+    hook.previousFilter = SetUnhandledExceptionFilter(onUnhandledException);
+    std::set_terminate([] {
+        restoreConsole();
+        std::abort();
+    });
+}
+
+}  // namespace
+
+ConsoleModes::ConsoleModes(HANDLE screen, HANDLE keyboard, BreakSignal& breakSignal,
+                           bool basicVocabulary) {
+    const std::lock_guard<std::mutex> held(hook.handover);
+    hook.screen.save(screen);
+    hook.keyboard.save(keyboard);
+    hook.basicVocabulary = basicVocabulary;
+    hook.breakSignal = keyboard != nullptr ? &breakSignal : nullptr;
+    // Marked as taken before anything changes, so that an ending meanwhile still restores.
+    hook.taken = true;
+    watchEndings();
+    saveCodePagesAndUseUtf8();
+    if (hook.screen.known) SetConsoleMode(screen, SCREEN_OUTPUT_MODE);
+    if (hook.keyboard.known) SetConsoleMode(keyboard, KEYBOARD_INPUT_MODE);
+}
+
+ConsoleModes::ConsoleModes(Lines, BreakSignal& breakSignal) {
+    const std::lock_guard<std::mutex> held(hook.handover);
+    hook.breakSignal = &breakSignal;
+    hook.taken = true;
+    watchEndings();
+    saveCodePagesAndUseUtf8();
+}
+
+ConsoleModes::~ConsoleModes() {
+    restore();
+    SetConsoleCtrlHandler(onControl, FALSE);
+    SetUnhandledExceptionFilter(hook.previousFilter);
+    hook.breakSignal = nullptr;
+}
+
+TerminalSize ConsoleModes::size() const {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!hook.screen.known || !GetConsoleScreenBufferInfo(hook.screen.handle, &info)) return {};
+    const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+    if (rows <= 0 || columns <= 0) return {};
+    return TerminalSize{rows, columns};
+}
+
+void ConsoleModes::watchExitRow(const std::atomic<int>& row) {
+    hook.exitRow.store(&row);
+}
+
+const std::atomic<bool>& ConsoleModes::taken() const {
+    return hook.taken;
+}
+
+void ConsoleModes::restore() {
+    restoreConsole();
+}
+
+}  // namespace davururi

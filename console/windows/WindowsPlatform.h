@@ -1,0 +1,88 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "platform/Platform.h"
+#include "windows/BreakSignal.h"
+#include "windows/ConsoleKeyboard.h"
+#include "windows/ConsoleModes.h"
+#include "windows/ConsoleWaits.h"
+#include "windows/HandleStreams.h"
+
+namespace davururi {
+
+// The Windows platform: the standard handles as binary bytes, the console the screen is shown
+// on (standard output, the console's own output CONOUT$ when only standard output is
+// redirected, or none), its modes and code pages taken for a keyboard or its break for line
+// mode, UTF-8 for the glyphs and the keys, and the console's events served by the waits for
+// keys.
+class WindowsPlatform final : public Platform {
+  public:
+    // Standard input, output and error as binary bytes in the C runtime too, for --help,
+    // --version and the report of a failed write, as on POSIX: called first of all.
+    static void useBinaryStandardStreams();
+
+    // `lineModeAsked`: the console is used a line at a time (--line).
+    explicit WindowsPlatform(bool lineModeAsked);
+    ~WindowsPlatform() override;
+    WindowsPlatform(const WindowsPlatform&) = delete;
+    WindowsPlatform& operator=(const WindowsPlatform&) = delete;
+
+    const ConsoleChoice& choice() const override { return choice_; }
+    ByteSink* screenBytes() override { return &screenSink_; }
+    TerminalSize screenSize() const override { return console_->size(); }
+    bool screenIsLinuxConsole() const override { return false; }
+    GlyphEncoding glyphs() const override { return {}; }
+    void watchExitRow(const std::atomic<int>& row) override { console_->watchExitRow(row); }
+    KeyboardBytes* keyboard() override { return &keyboard_; }
+    KeyboardEncoding keyboardEncoding() const override { return {}; }
+    ByteSource* inputBytes() override { return &inputBytes_; }
+    ByteSink* outputBytes() override { return &outputSink_; }
+    int outputError() const override;
+    Sleeper& idle() override { return sleeper_; }
+    void serveEvents(ConsoleEvents& events) override { events_ = &events; }
+    void giveConsoleBack() override;
+
+    // The renderer's vocabulary, chosen here once: the basic one (absolute positions, erase to
+    // the row's end, whole-screen erase, text, cursor hide and show, bell; rows scrolled by
+    // rewriting them) where the console acts on nothing more, which is wine's; the full one on
+    // Windows, whose console (10 and newer) and Windows Terminal have the rest.
+    bool basicVocabulary() const { return basicVocabulary_; }
+
+  private:
+    struct StandardHandles {
+        HANDLE input;
+        HANDLE output;
+        StandardHandles();
+    };
+    // The console's own output (CONOUT$), opened only when the choice needs it.
+    struct OwnConsole {
+        HANDLE output = INVALID_HANDLE_VALUE;
+        OwnConsole() = default;
+        OwnConsole(const OwnConsole&) = delete;
+        OwnConsole& operator=(const OwnConsole&) = delete;
+        ~OwnConsole();
+    };
+
+    ConsoleChoice chooseFor(bool lineModeAsked);
+    HANDLE screenHandle() const;
+    std::optional<ConsoleModes> takeConsole();
+    void onResize();
+
+    StandardHandles standard_;
+    OwnConsole ownConsole_;
+    ConsoleChoice choice_;
+    bool basicVocabulary_;
+    BreakSignal break_;
+    std::optional<ConsoleModes> console_;
+    HandleSink screenSink_;
+    HandleSink outputSink_;
+    ConsoleSleeper sleeper_;
+    ConsoleKeyboard keyboard_;
+    HandleBytes inputBytes_;  // a redirected input, or the console's lines
+    ConsoleEvents* events_ = nullptr;
+};
+
+}  // namespace davururi
