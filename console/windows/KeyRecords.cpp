@@ -138,6 +138,12 @@ void KeyRecords::append(const KEY_EVENT_RECORD& record, std::string& bytes) {
             appendNamedKey(*key, modifierBits(state), bytes);
         } else if (record.wVirtualKeyCode == VK_TAB && shiftHeld(state)) {
             bytes += "\x1b[Z";
+        } else if (record.wVirtualKeyCode == VK_RETURN) {
+            // Ctrl-Enter types a line feed: it is Enter, as xterm sends it. So is the Enter
+            // that wine's console reports as Ctrl-Enter when it was typed before the program
+            // took the console.
+            if (altHeld(state) && !ctrlHeld(state)) bytes += ESC;
+            bytes += '\r';
         } else if (record.wVirtualKeyCode == VK_CANCEL) {
             // Ctrl-Break, when it comes as a key: the break, as Ctrl-C.
             bytes += '\x03';

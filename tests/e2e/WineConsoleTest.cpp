@@ -1,0 +1,143 @@
+// The Windows program in wine's console, in a tmux pane of 80x25, used as a person would: a
+// whole session typed with real keys, and the console and the Unix terminal as they were after
+// the end and after a break. The console's modes and code pages are read by a small probe run
+// that runs the program in its own console (each wine start from a shell gets a console of its
+// own) and reports them before and after it. Run by scripts/windows-test.sh, which builds the
+// Windows programs and gives their paths in DAVURURI_WINDOWS_PROGRAM and DAVURURI_WINDOWS_PROBE.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TmuxSession.h"
+#include "support/GoldenScreens.h"
+
+namespace davururi {
+
+namespace {
+
+// Debian 12 has no wine64 on PATH, and /usr/bin/wine starts a 32-bit loader whenever one is
+// installed.
+constexpr const char* WINE = "/usr/lib/wine/wine64";
+constexpr int LITRES_PROMPT_ROW = 2;
+constexpr int ANOTHER_PROMPT_ROW = 22;
+
+const std::vector<std::string> FIRST_CALCULATION = {"2", "Enter", "10", "Enter",
+                                                    "3", "Enter", "y",  "Enter"};
+
+std::string setting(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        ADD_FAILURE() << name << " is not set: run scripts/windows-test.sh";
+        return {};
+    }
+    return value;
+}
+
+// wine's name for a Unix path: the whole file system is its drive Z:.
+std::string windowsPath(const std::filesystem::path& path) {
+    std::string name = "Z:" + std::filesystem::absolute(path).string();
+    for (char& c : name) {
+        if (c == '/') c = '\\';
+    }
+    return name;
+}
+
+// The program run by the probe, which reports the console's modes and code pages before and
+// after it.
+class ProbedRun {
+  public:
+    ProbedRun()
+        : report_(std::filesystem::temp_directory_path() /
+                  ("davururi-wine-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::remove(report_);
+    }
+    ~ProbedRun() { std::filesystem::remove(report_); }
+
+    std::vector<std::string> command() const {
+        return {WINE, setting("DAVURURI_WINDOWS_PROBE"), windowsPath(report_),
+                windowsPath(setting("DAVURURI_WINDOWS_PROGRAM")), "--no-pauses"};
+    }
+    // The probe's report of the console "before" or "after" the program.
+    std::string modes(std::string_view when) const {
+        std::ifstream file(report_);
+        std::string found;
+        for (std::string line; std::getline(file, line);) {
+            if (line.starts_with(when)) found += line.substr(when.size());
+        }
+        return found;
+    }
+
+  private:
+    std::filesystem::path report_;
+};
+
+// The program has drawn, so it has the console: keys typed from now on reach it as keys,
+// whatever wine's console shows of them.
+bool programHasTheConsole(const TmuxSession& session) {
+    for (const std::string& row : session.capture()) {
+        if (!row.empty()) return true;
+    }
+    return false;
+}
+
+void expectAllGivenBack(const TmuxSession& session, const ProbedRun& run) {
+    ASSERT_TRUE(session.waitForProgramEnd()) << session.dump();
+    EXPECT_TRUE(session.programEnd()->exitedWith(0));
+    EXPECT_EQ(session.modesAfter(), session.modesBefore()) << "the Unix terminal's modes";
+    EXPECT_NE(run.modes("before"), "");
+    EXPECT_EQ(run.modes("after"), run.modes("before")) << "the console's modes and code pages";
+}
+
+// What wine's console shows depends on the renderer's vocabulary: with the basic one (absolute
+// positions, erase to the row's end, no CR, LF or BS) it shows the golden rows. Until the
+// renderer has that vocabulary, wine mis-renders its relative moves, and this test fails.
+TEST(WineConsole, DISABLED_AWholeSessionShowsTheGoldenRows) {
+    TmuxSession session({WINE, setting("DAVURURI_WINDOWS_PROGRAM"), "--no-pauses"});
+    ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
+    session.sendKeys(FIRST_CALCULATION);
+    const std::vector<std::string> results =
+        golden::followedBy(golden::resultsOf2Litres10Kilometers3Paid(), {"?"});
+    ASSERT_TRUE(session.waitForScreen(results))
+        << screenDifferences(session.capture(), results) << session.dump();
+    session.sendKeys({"n", "Enter"});
+    ASSERT_TRUE(session.waitForText("All correspondence will be aknowledged.")) << session.dump();
+    ASSERT_TRUE(session.waitForProgramEnd()) << session.dump();
+    EXPECT_TRUE(session.programEnd()->exitedWith(0));
+}
+
+// These tests do not depend on what wine's console shows, only on how everything is left.
+TEST(WineConsole, TheConsoleAndTheTerminalAreGivenBackAfterTheEnd) {
+    ProbedRun run;
+    TmuxSession session(run.command());
+    ASSERT_TRUE(session.waitFor([&] { return programHasTheConsole(session); })) << session.dump();
+    std::vector<std::string> keys = FIRST_CALCULATION;
+    keys.insert(keys.end(), {"n", "Enter"});
+    session.sendKeys(keys);
+    expectAllGivenBack(session, run);
+}
+
+// A break, then a blank pressed until one is taken after the short delay that follows the
+// message.
+TEST(WineConsole, TheConsoleAndTheTerminalAreGivenBackAfterABreak) {
+    ProbedRun run;
+    TmuxSession session(run.command());
+    ASSERT_TRUE(session.waitFor([&] { return programHasTheConsole(session); })) << session.dump();
+    session.sendKeys({"C-c"});
+    const bool ended = session.waitFor([&] {
+        if (session.programEnd()) return true;
+        session.sendKeys({"Space"});
+        return false;
+    });
+    ASSERT_TRUE(ended) << session.dump();
+    expectAllGivenBack(session, run);
+}
+
+}  // namespace
+
+}  // namespace davururi
