@@ -1,6 +1,12 @@
 #!/bin/sh
-# Installs what building and testing Davururi need, where it is missing (Debian).
+# Installs what building and testing Davururi need, where it is missing (Debian). A first
+# argument --no-install-recommends installs the packages without what they recommend.
 set -eu
+options=""
+if [ "${1:-}" = --no-install-recommends ]; then
+    options=$1
+    shift
+fi
 need=""
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for package in "$@"; do
@@ -14,4 +20,4 @@ SUDO=""
 # passed on by env.
 $SUDO apt-get update -qq
 # shellcheck disable=SC2086
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $need
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $options $need

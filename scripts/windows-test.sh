@@ -1,0 +1,54 @@
+#!/bin/sh
+# Builds the Windows console edition with mingw-w64 and tests it under wine: every layer's unit
+# tests but the POSIX platform's, the ZIP's contents, the redirected end-to-end tests with the
+# Windows program as the command (its bytes must be the native program's exactly), and the
+# program in wine's console under tmux. One wineserver serves the whole run, in a prefix of its
+# own that is removed at the end.
+set -eu
+cd "$(dirname "$0")/.."
+sh scripts/setup.sh g++-mingw-w64-x86-64-posix googletest g++ cmake ninja-build libgtest-dev \
+    libbenchmark-dev libtinfo-dev libvterm-dev pkg-config tmux
+# wine64 recommends wine32, which on a machine with a foreign architecture pulls in that
+# architecture's libraries.
+sh scripts/setup.sh --no-install-recommends wine64
+
+# Debian 12 has no wine64 on PATH, and /usr/bin/wine starts a 32-bit loader whenever one is
+# installed. Without WINEDEBUG=-all wine's own messages land in the program's standard error,
+# which the tests compare; without the overrides wineboot offers to install Mono and Gecko.
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver64
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/davururi-wine.XXXXXX")
+WINEDEBUG=-all
+WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+finish() {
+    "$WINESERVER" -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+}
+trap finish EXIT
+# The persistent server first: wineboot would start a short-lived one of its own.
+"$WINESERVER" -p
+"$WINE" wineboot -i >/dev/null 2>&1
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+ctest --preset windows
+
+echo "-- the ZIP"
+(cd build-windows && cpack >/dev/null)
+zip=build-windows/davururi-$(sed -n 's/^project(davururi VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-windows-x64.zip
+listing=$(cmake -E tar tf "$zip")
+echo "$listing"
+for file in davururi.exe README.txt LICENSE.txt; do
+    echo "$listing" | grep -q "/$file\$" || { echo "$file is not in $zip"; exit 1; }
+done
+
+cmake --preset default >/dev/null
+cmake --build --preset default --target davururi_redirected_tests davururi_wine_console_tests
+echo "-- redirected tests: $WINE build-windows/app/davururi.exe"
+DAVURURI_COMMAND="$WINE $(pwd)/build-windows/app/davururi.exe" \
+    ./build/tests/davururi_redirected_tests --gtest_brief=1
+echo "-- the program in wine's console"
+DAVURURI_WINDOWS_PROGRAM="$(pwd)/build-windows/app/davururi.exe" \
+DAVURURI_WINDOWS_PROBE="$(pwd)/build-windows/tests/console_probe.exe" \
+    ./build/tests/davururi_wine_console_tests --gtest_brief=1
