@@ -43,6 +43,9 @@ struct RestoreHook {
     bool basicVocabulary = false;
     // The break is read by the program (its keyboard or its lines); otherwise it ends the run.
     BreakSignal* breakSignal = nullptr;
+    // In line mode, the main thread, whose read of a line a break cancels: wine's console,
+    // unlike Windows', does not end the read itself.
+    HANDLE lineReader = nullptr;
     std::atomic<const std::atomic<int>*> exitRow{nullptr};  // kept by the renderer
     std::atomic<bool> taken{false};
     // Held while the console changes hands, so that the control handler's thread and the main
@@ -99,6 +102,7 @@ BOOL WINAPI onControl(DWORD event) {
     const bool isBreak = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
     if (isBreak && hook.breakSignal != nullptr) {
         hook.breakSignal->raise();
+        if (hook.lineReader != nullptr) CancelSynchronousIo(hook.lineReader);
         return TRUE;
     }
     // The close, log-off and shut-down events end the process when the handler returns, and a
@@ -154,6 +158,8 @@ ConsoleModes::ConsoleModes(HANDLE screen, HANDLE keyboard, BreakSignal& breakSig
 ConsoleModes::ConsoleModes(Lines, BreakSignal& breakSignal) {
     const std::lock_guard<std::mutex> held(hook.handover);
     hook.breakSignal = &breakSignal;
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
+                    &hook.lineReader, 0, FALSE, DUPLICATE_SAME_ACCESS);
     hook.taken = true;
     watchEndings();
     saveCodePagesAndUseUtf8();
@@ -164,6 +170,8 @@ ConsoleModes::~ConsoleModes() {
     SetConsoleCtrlHandler(onControl, FALSE);
     SetUnhandledExceptionFilter(hook.previousFilter);
     hook.breakSignal = nullptr;
+    if (hook.lineReader != nullptr) CloseHandle(hook.lineReader);
+    hook.lineReader = nullptr;
 }
 
 TerminalSize ConsoleModes::size() const {

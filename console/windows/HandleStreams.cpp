@@ -147,8 +147,9 @@ bool HandleBytes::readFile() {
 }
 
 // Ctrl-Z at the start of a line, the console's end of input, reads as nothing but itself.
-// A break ends the read with nothing read, and the control handler, on its own thread, reports
-// it a moment later: it is taken at the next read.
+// A break ends the read with nothing read (Windows' console ends it, the control handler
+// cancels it under wine), and the handler, on its own thread, may report it a moment later:
+// it is taken at the next read.
 bool HandleBytes::readConsoleLine() {
     wchar_t units[CONSOLE_READ_UNITS];
     DWORD count = 0;

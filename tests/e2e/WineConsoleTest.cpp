@@ -59,9 +59,12 @@ class ProbedRun {
     }
     ~ProbedRun() { std::filesystem::remove(report_); }
 
-    std::vector<std::string> command() const {
-        return {WINE, setting("DAVURURI_WINDOWS_PROBE"), windowsPath(report_),
-                windowsPath(setting("DAVURURI_WINDOWS_PROGRAM")), "--no-pauses"};
+    std::vector<std::string> command(std::vector<std::string> options = {}) const {
+        std::vector<std::string> words = {
+            WINE, setting("DAVURURI_WINDOWS_PROBE"), windowsPath(report_),
+            windowsPath(setting("DAVURURI_WINDOWS_PROGRAM")), "--no-pauses"};
+        words.insert(words.end(), options.begin(), options.end());
+        return words;
     }
     // The probe's report of the console "before" or "after" the program.
     std::string modes(std::string_view when) const {
@@ -135,6 +138,21 @@ TEST(WineConsole, TheConsoleAndTheTerminalAreGivenBackAfterABreak) {
         return false;
     });
     ASSERT_TRUE(ended) << session.dump();
+    expectAllGivenBack(session, run);
+}
+
+// Line mode: the console's own editing and echo; a break ends the line being typed, and the run,
+// at once (wine's console does not end the read of a line by itself).
+TEST(WineConsole, InLineModeABreakEndsTheLineBeingTypedAndTheRun) {
+    ProbedRun run;
+    TmuxSession session(run.command({"--line"}));
+    ASSERT_TRUE(session.waitForText(LITRES_QUESTION)) << session.dump();
+    session.sendKeys({"2", "Enter"});
+    ASSERT_TRUE(session.waitForText(KILOMETERS_QUESTION)) << session.dump();
+    session.sendKeys({"10"});
+    ASSERT_TRUE(session.waitForText("? 10")) << session.dump();
+    session.sendKeys({"C-c"});
+    ASSERT_TRUE(session.waitForText("? 10*Break*")) << session.dump();
     expectAllGivenBack(session, run);
 }
 
