@@ -51,4 +51,5 @@ DAVURURI_COMMAND="$WINE $(pwd)/build-windows/app/davururi.exe" \
 echo "-- the program in wine's console"
 DAVURURI_WINDOWS_PROGRAM="$(pwd)/build-windows/app/davururi.exe" \
 DAVURURI_WINDOWS_PROBE="$(pwd)/build-windows/tests/console_probe.exe" \
+DAVURURI_WINDOWS_UNIT_TESTS="$(pwd)/build-windows/tests/davururi_tests.exe" \
     ./build/tests/davururi_wine_console_tests --gtest_brief=1

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,24 @@ TEST(WineConsole, InLineModeABreakEndsTheLineBeingTypedAndTheRun) {
     session.sendKeys({"C-c"});
     ASSERT_TRUE(session.waitForText("? 10*Break*")) << session.dump();
     expectAllGivenBack(session, run);
+}
+
+// The Windows unit tests that need a console of their own (the keyboard's records, a resize made
+// from inside) are skipped by ctest, which has none: here they run in wine's console.
+TEST(WineConsole, TheKeyboardTestsPassInAConsole) {
+    const std::filesystem::path results = std::filesystem::temp_directory_path() /
+                                          ("davururi-wine-keyboard-" + std::to_string(getpid()));
+    TmuxSession session(
+        {"sh", "-c", std::string(WINE) + " \"$0\" --gtest_filter='ConsoleKeyboardTest.*' > \"$1\"",
+         setting("DAVURURI_WINDOWS_UNIT_TESTS"), results.string()});
+    ASSERT_TRUE(session.waitForProgramEnd()) << session.dump();
+    std::ifstream file(results);
+    const std::string output((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
+    std::filesystem::remove(results);
+    EXPECT_TRUE(session.programEnd()->exitedWith(0)) << output;
+    EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ]"), std::string::npos) << output;
 }
 
 }  // namespace
