@@ -144,6 +144,10 @@ void KeyRecords::append(const KEY_EVENT_RECORD& record, std::string& bytes) {
             // took the console.
             if (altHeld(state) && !ctrlHeld(state)) bytes += ESC;
             bytes += '\r';
+        } else if (record.wVirtualKeyCode == VK_ESCAPE) {
+            // wine's console reports Esc without its character.
+            if (altHeld(state) && !ctrlHeld(state)) bytes += ESC;
+            bytes += ESC;
         } else if (record.wVirtualKeyCode == VK_CANCEL) {
             // Ctrl-Break, when it comes as a key: the break, as Ctrl-C.
             bytes += '\x03';

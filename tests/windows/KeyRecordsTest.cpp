@@ -96,6 +96,8 @@ const CharacterCase CHARACTER_KEYS[] = {
     {"Tab", keyDown(VK_TAB, 0, L'\t'), Key::character(KEY_TAB)},
     {"Shift-Tab", keyDown(VK_TAB, SHIFT_PRESSED, L'\t'), Key::named(KeyName::BackTab)},
     {"Esc", keyDown(VK_ESCAPE, 0, L'\x1b'), Key::character(KEY_ESCAPE)},
+    {"Esc as wine reports it, without its character", keyDown(VK_ESCAPE),
+     Key::character(KEY_ESCAPE)},
     {"Backspace", keyDown(VK_BACK, 0, L'\b'), Key::character(KEY_BACKSPACE)},
     {"Enter", keyDown(VK_RETURN, 0, L'\r'), Key::character(KEY_ENTER)},
     {"keypad Enter", keyDown(VK_RETURN, ENHANCED_KEY, L'\r'), Key::character(KEY_ENTER)},
