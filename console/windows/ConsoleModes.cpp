@@ -158,8 +158,8 @@ ConsoleModes::ConsoleModes(HANDLE screen, HANDLE keyboard, BreakSignal& breakSig
 ConsoleModes::ConsoleModes(Lines, BreakSignal& breakSignal) {
     const std::lock_guard<std::mutex> held(hook.handover);
     hook.breakSignal = &breakSignal;
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
-                    &hook.lineReader, 0, FALSE, DUPLICATE_SAME_ACCESS);
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &hook.lineReader,
+                    0, FALSE, DUPLICATE_SAME_ACCESS);
     hook.taken = true;
     watchEndings();
     saveCodePagesAndUseUtf8();

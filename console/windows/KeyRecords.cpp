@@ -144,13 +144,13 @@ void KeyRecords::append(const KEY_EVENT_RECORD& record, std::string& bytes) {
             // took the console.
             if (altHeld(state) && !ctrlHeld(state)) bytes += ESC;
             bytes += '\r';
+        } else if (record.wVirtualKeyCode == VK_CANCEL) {
+            // Ctrl-Break: the control handler reports it, always; as a key it is nothing, so
+            // that it is never read twice.
         } else if (record.wVirtualKeyCode == VK_ESCAPE) {
             // wine's console reports Esc without its character.
             if (altHeld(state) && !ctrlHeld(state)) bytes += ESC;
             bytes += ESC;
-        } else if (record.wVirtualKeyCode == VK_CANCEL) {
-            // Ctrl-Break, when it comes as a key: the break, as Ctrl-C.
-            bytes += '\x03';
         } else if (const std::optional<char32_t> character = typedCharacter(record)) {
             // AltGr, which types the characters of many layouts, holds Ctrl and Alt together:
             // only Alt without Ctrl is the Alt of Alt-letter.

@@ -109,7 +109,6 @@ const CharacterCase CHARACTER_KEYS[] = {
     {"Ctrl-T", keyDown('T', RIGHT_CTRL_PRESSED, L'\x14'), Key::character(20)},
     {"Ctrl-Z", keyDown('Z', LEFT_CTRL_PRESSED, L'\x1a'), Key::character(26)},
     {"Ctrl-2", keyDown('2', LEFT_CTRL_PRESSED, 0), Key::character(KEY_CTRL_2)},
-    {"Ctrl-Break", keyDown(VK_CANCEL, LEFT_CTRL_PRESSED, 0), Key::character(KEY_CTRL_C)},
     {"Alt-x", keyDown('X', LEFT_ALT_PRESSED, L'x'), Key::character('x', ALT_MODIFIER)},
     {"AltGr's @ (Ctrl and Alt held)", keyDown('Q', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED, L'@'),
      Key::character('@')},
@@ -135,7 +134,7 @@ TEST(KeyRecords, ACharacterBeyondTheBasicPlaneComesAsTwoRecordsAndIsOneKey) {
               std::vector<Key>{Key::character('a')});
 }
 
-TEST(KeyRecords, KeyUpsAndModifiersAloneGiveNothing) {
+TEST(KeyRecords, KeyUpsModifiersAloneAndCtrlBreakGiveNothing) {
     KEY_EVENT_RECORD up = keyDown('A', 0, L'a');
     up.bKeyDown = FALSE;
     EXPECT_TRUE(decoded(up).empty());
@@ -144,6 +143,8 @@ TEST(KeyRecords, KeyUpsAndModifiersAloneGiveNothing) {
     for (const WORD modifier : MODIFIERS) {
         EXPECT_TRUE(decoded(keyDown(modifier, SHIFT_PRESSED)).empty()) << modifier;
     }
+    // Ctrl-Break is the control handler's break, whatever character its record carries.
+    EXPECT_TRUE(decoded(keyDown(VK_CANCEL, LEFT_CTRL_PRESSED, L'\x03')).empty());
 }
 
 TEST(KeyRecords, ARepeatCountRepeatsTheKey) {
