@@ -44,7 +44,22 @@ for file in davururi.exe README.txt LICENSE.txt; do
 done
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target davururi_redirected_tests davururi_wine_console_tests
+cmake --build --preset default --target davururi davururi_redirected_tests davururi_wine_console_tests
+echo "-- options: the native program's output, standard error and status"
+out=$(mktemp -d "${TMPDIR:-/tmp}/davururi-options.XXXXXX")
+for options in --help --version --bogus "--no-pauses extra"; do
+    # shellcheck disable=SC2086
+    { ./build/app/davururi $options > "$out/native.out" 2> "$out/native.err"; echo $? >> "$out/native.out"; } || true
+    # shellcheck disable=SC2086
+    { "$WINE" build-windows/app/davururi.exe $options > "$out/windows.out" 2> "$out/windows.err"; echo $? >> "$out/windows.out"; } || true
+    if ! cmp -s "$out/native.out" "$out/windows.out" || ! cmp -s "$out/native.err" "$out/windows.err"; then
+        echo "davururi $options differs on Windows"
+        diff "$out/native.out" "$out/windows.out" || true
+        diff "$out/native.err" "$out/windows.err" || true
+        exit 1
+    fi
+done
+rm -rf "$out"
 echo "-- redirected tests: $WINE build-windows/app/davururi.exe"
 DAVURURI_COMMAND="$WINE $(pwd)/build-windows/app/davururi.exe" \
     ./build/tests/davururi_redirected_tests --gtest_brief=1
