@@ -1,9 +1,10 @@
 #include "windows/ConsoleModes.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
-#include <string>
 
 #include "render/TerminalRestore.h"
 
@@ -55,32 +56,32 @@ struct RestoreHook {
 };
 RestoreHook hook;
 
-// The bytes that leave the screen as found. A console with the basic vocabulary acts on none of
-// the settings the full restore resets (it would print some of them): only the cursor is shown
-// again and placed.
-std::string restoreBytes() {
+// Writes the bytes that leave the screen as found, without allocating: a crash may have left
+// the heap unusable. A console with the basic vocabulary acts on none of the settings the full
+// restore resets (it would print some of them): only the cursor is shown again and placed.
+void writeRestoreBytes(HANDLE screen) {
     const std::atomic<int>* exitRow = hook.exitRow.load();
     const int row = exitRow != nullptr ? exitRow->load() : 0;
+    char bytes[TERMINAL_RESTORE_CAPACITY];
+    std::size_t length = 0;
     if (!hook.basicVocabulary) {
-        char buffer[TERMINAL_RESTORE_CAPACITY];
-        return std::string(buffer, composeTerminalRestore(buffer, sizeof buffer, false, row));
+        length = composeTerminalRestore(bytes, sizeof bytes, false, row);
+    } else {
+        const int printed = row == 0 ? std::snprintf(bytes, sizeof bytes, "\x1b[?25h")
+                                     : std::snprintf(bytes, sizeof bytes, "\x1b[?25h\x1b[%d;1H%s",
+                                                     row > 0 ? row : -row, row < 0 ? "\r\n" : "");
+        length = printed > 0 ? std::min(static_cast<std::size_t>(printed), sizeof bytes - 1) : 0;
     }
-    std::string bytes = "\x1b[?25h";
-    if (row != 0) bytes += "\x1b[" + std::to_string(row > 0 ? row : -row) + ";1H";
-    if (row < 0) bytes += "\r\n";
-    return bytes;
-}
-
-void writeConsole(HANDLE handle, const std::string& bytes) {
-    const std::wstring units(bytes.begin(), bytes.end());  // ASCII only
+    wchar_t units[TERMINAL_RESTORE_CAPACITY];
+    for (std::size_t i = 0; i < length; ++i) units[i] = static_cast<unsigned char>(bytes[i]);
     DWORD written = 0;
-    WriteConsoleW(handle, units.data(), static_cast<DWORD>(units.size()), &written, nullptr);
+    WriteConsoleW(screen, units, static_cast<DWORD>(length), &written, nullptr);
 }
 
 // Callable from any thread; the console counts as given back once its modes and code pages are.
 void restoreConsoleLocked() {
     if (!hook.taken) return;
-    if (hook.screen.known) writeConsole(hook.screen.handle, restoreBytes());
+    if (hook.screen.known) writeRestoreBytes(hook.screen.handle);
     hook.screen.restore();
     if (hook.keyboard.known) {
         hook.keyboard.restore();
