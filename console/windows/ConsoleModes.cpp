@@ -1,7 +1,5 @@
 #include "windows/ConsoleModes.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -15,6 +13,9 @@ namespace {
 constexpr UINT UTF8_CODE_PAGE = CP_UTF8;
 constexpr DWORD SCREEN_OUTPUT_MODE =
     ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
+// Drawn with the console's calls: no sequences, and no wrap at a row's end either. Processed
+// output is for the bell, and for the line end after the last row at the end.
+constexpr DWORD CALLS_OUTPUT_MODE = ENABLE_PROCESSED_OUTPUT;
 // Extended flags must be named for quick edit to be switched off. Virtual-terminal input stays
 // off on every console: the keys are read as records.
 constexpr DWORD KEYBOARD_INPUT_MODE = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
@@ -41,7 +42,8 @@ struct RestoreHook {
     SavedMode keyboard;
     UINT inputCodePage = 0;
     UINT outputCodePage = 0;
-    bool basicVocabulary = false;
+    bool drawsWithCalls = false;
+    CONSOLE_CURSOR_INFO cursor{};  // as found, for a screen drawn with the console's calls
     // The break is read by the program (its keyboard or its lines); otherwise it ends the run.
     BreakSignal* breakSignal = nullptr;
     // In line mode, the main thread, whose read of a line a break cancels: wine's console,
@@ -56,32 +58,41 @@ struct RestoreHook {
 };
 RestoreHook hook;
 
-// Writes the bytes that leave the screen as found, without allocating: a crash may have left
-// the heap unusable. A console with the basic vocabulary acts on none of the settings the full
-// restore resets (it would print some of them): only the cursor is shown again and placed.
-void writeRestoreBytes(HANDLE screen) {
-    const std::atomic<int>* exitRow = hook.exitRow.load();
-    const int row = exitRow != nullptr ? exitRow->load() : 0;
+// Leaves the screen as found, the cursor shown at the exit row (see TerminalRenderer), without
+// allocating: a crash may have left the heap unusable.
+void writeRestoreBytes(HANDLE screen, int row) {
     char bytes[TERMINAL_RESTORE_CAPACITY];
-    std::size_t length = 0;
-    if (!hook.basicVocabulary) {
-        length = composeTerminalRestore(bytes, sizeof bytes, false, row);
-    } else {
-        const int printed = row == 0 ? std::snprintf(bytes, sizeof bytes, "\x1b[?25h")
-                                     : std::snprintf(bytes, sizeof bytes, "\x1b[?25h\x1b[%d;1H%s",
-                                                     row > 0 ? row : -row, row < 0 ? "\r\n" : "");
-        length = printed > 0 ? std::min(static_cast<std::size_t>(printed), sizeof bytes - 1) : 0;
-    }
+    const std::size_t length = composeTerminalRestore(bytes, sizeof bytes, false, row);
     wchar_t units[TERMINAL_RESTORE_CAPACITY];
     for (std::size_t i = 0; i < length; ++i) units[i] = static_cast<unsigned char>(bytes[i]);
     DWORD written = 0;
     WriteConsoleW(screen, units, static_cast<DWORD>(length), &written, nullptr);
 }
 
+// The same with the console's calls: the cursor as found, at the exit row.
+void restoreWithCalls(HANDLE screen, int row) {
+    SetConsoleCursorInfo(screen, &hook.cursor);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (row == 0 || !GetConsoleScreenBufferInfo(screen, &info)) return;
+    SetConsoleCursorPosition(
+        screen,
+        COORD{info.srWindow.Left, static_cast<SHORT>(info.srWindow.Top + std::abs(row) - 1)});
+    DWORD written = 0;
+    if (row < 0) WriteConsoleW(screen, L"\r\n", 2, &written, nullptr);
+}
+
 // Callable from any thread; the console counts as given back once its modes and code pages are.
 void restoreConsoleLocked() {
     if (!hook.taken) return;
-    if (hook.screen.known) writeRestoreBytes(hook.screen.handle);
+    if (hook.screen.known) {
+        const std::atomic<int>* exitRow = hook.exitRow.load();
+        const int row = exitRow != nullptr ? exitRow->load() : 0;
+        if (hook.drawsWithCalls) {
+            restoreWithCalls(hook.screen.handle, row);
+        } else {
+            writeRestoreBytes(hook.screen.handle, row);
+        }
+    }
     hook.screen.restore();
     if (hook.keyboard.known) {
         hook.keyboard.restore();
@@ -142,17 +153,20 @@ void watchEndings() {
 }  // namespace
 
 ConsoleModes::ConsoleModes(HANDLE screen, HANDLE keyboard, BreakSignal& breakSignal,
-                           bool basicVocabulary) {
+                           bool drawsWithCalls) {
     const std::lock_guard<std::mutex> held(hook.handover);
     hook.screen.save(screen);
     hook.keyboard.save(keyboard);
-    hook.basicVocabulary = basicVocabulary;
+    hook.drawsWithCalls = drawsWithCalls;
+    GetConsoleCursorInfo(screen, &hook.cursor);
     hook.breakSignal = keyboard != nullptr ? &breakSignal : nullptr;
     // Marked as taken before anything changes, so that an ending meanwhile still restores.
     hook.taken = true;
     watchEndings();
     saveCodePagesAndUseUtf8();
-    if (hook.screen.known) SetConsoleMode(screen, SCREEN_OUTPUT_MODE);
+    if (hook.screen.known) {
+        SetConsoleMode(screen, drawsWithCalls ? CALLS_OUTPUT_MODE : SCREEN_OUTPUT_MODE);
+    }
     if (hook.keyboard.known) SetConsoleMode(keyboard, KEYBOARD_INPUT_MODE);
 }
 

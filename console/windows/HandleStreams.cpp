@@ -16,20 +16,6 @@ constexpr DWORD BREAK_REPORT_MILLISECONDS = 500;
 constexpr unsigned char UTF8_CONTINUATION_MASK = 0xC0;
 constexpr unsigned char UTF8_CONTINUATION = 0x80;
 
-// How many bytes at the end of `bytes` start a UTF-8 sequence that is not complete yet.
-std::size_t unfinishedTail(std::string_view bytes) {
-    std::size_t back = 0;
-    while (back < bytes.size() && back < 3 &&
-           (static_cast<unsigned char>(bytes[bytes.size() - 1 - back]) & UTF8_CONTINUATION_MASK) ==
-               UTF8_CONTINUATION) {
-        ++back;
-    }
-    if (back == bytes.size()) return 0;
-    const auto lead = static_cast<unsigned char>(bytes[bytes.size() - 1 - back]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return length > back + 1 ? back + 1 : 0;
-}
-
 // The errors of a write to a pipe whose reader has gone, as Windows and wine report them.
 bool closedPipe(DWORD error) {
     return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ||
@@ -45,6 +31,19 @@ std::string utf8Of(const wchar_t* units, int count) {
 }
 
 }  // namespace
+
+std::size_t unfinishedUtf8Tail(std::string_view bytes) {
+    std::size_t back = 0;
+    while (back < bytes.size() && back < 3 &&
+           (static_cast<unsigned char>(bytes[bytes.size() - 1 - back]) & UTF8_CONTINUATION_MASK) ==
+               UTF8_CONTINUATION) {
+        ++back;
+    }
+    if (back == bytes.size()) return 0;
+    const auto lead = static_cast<unsigned char>(bytes[bytes.size() - 1 - back]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return length > back + 1 ? back + 1 : 0;
+}
 
 bool isConsole(HANDLE handle) {
     DWORD mode = 0;
@@ -96,7 +95,7 @@ void HandleSink::writeFile(std::string_view bytes) {
 void HandleSink::writeConsole(std::string_view bytes) {
     std::string text = std::move(unfinished_);
     text += bytes;
-    const std::size_t tail = unfinishedTail(text);
+    const std::size_t tail = unfinishedUtf8Tail(text);
     unfinished_ = text.substr(text.size() - tail);
     text.resize(text.size() - tail);
     if (text.empty()) return;

@@ -18,6 +18,9 @@ namespace davururi {
 // Whether `handle` is a console (a NUL device is a character file, but no console).
 bool isConsole(HANDLE handle);
 
+// How many bytes at the end of `bytes` start a UTF-8 sequence that is not complete yet.
+std::size_t unfinishedUtf8Tail(std::string_view bytes);
+
 // The errno that stands for a failed write's Windows error, for the report at the end.
 int errnoOfWriteError(DWORD error);
 

@@ -28,9 +28,10 @@ WindowsPlatform::OwnConsole::~OwnConsole() {
 
 WindowsPlatform::WindowsPlatform(bool lineModeAsked)
     : choice_(chooseFor(lineModeAsked)),
-      basicVocabulary_(runningUnderWine()),
+      drawsWithCalls_(runningUnderWine()),
       console_(takeConsole()),
       screenSink_(screenHandle(), console_ ? &console_->taken() : &NEVER_TAKEN),
+      screenCalls_(makeScreenCalls()),
       outputSink_(standard_.output),
       keyboard_(standard_.input, break_, [this] { onResize(); }),
       inputBytes_(standard_.input, break_) {}
@@ -73,12 +74,21 @@ std::optional<ConsoleModes> WindowsPlatform::takeConsole() {
         // Only a console that is the keyboard too has its input taken.
         const HANDLE keyboard = choice_.input() == ReplyInput::Keyboard ? standard_.input : nullptr;
         return std::optional<ConsoleModes>(std::in_place, screenHandle(), keyboard, break_,
-                                           basicVocabulary_);
+                                           drawsWithCalls_);
     }
     if (choice_.input() == ReplyInput::TerminalLines) {
         return std::optional<ConsoleModes>(std::in_place, ConsoleModes::Lines{}, break_);
     }
     return std::nullopt;
+}
+
+std::optional<ConsoleCalls> WindowsPlatform::makeScreenCalls() {
+    if (!drawsWithCalls_ || choice_.screen == ScreenTerminal::None) return std::nullopt;
+    return std::optional<ConsoleCalls>(std::in_place, screenHandle(), console_->taken());
+}
+
+ByteSink* WindowsPlatform::screenBytes() {
+    return screenCalls_ ? static_cast<ByteSink*>(&*screenCalls_) : &screenSink_;
 }
 
 void WindowsPlatform::giveConsoleBack() {

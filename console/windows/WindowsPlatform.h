@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 #include "windows/BreakSignal.h"
+#include "windows/ConsoleCalls.h"
 #include "windows/ConsoleKeyboard.h"
 #include "windows/ConsoleModes.h"
 #include "windows/ConsoleWaits.h"
@@ -31,7 +32,7 @@ class WindowsPlatform final : public Platform {
     WindowsPlatform& operator=(const WindowsPlatform&) = delete;
 
     const ConsoleChoice& choice() const override { return choice_; }
-    ByteSink* screenBytes() override { return &screenSink_; }
+    ByteSink* screenBytes() override;
     TerminalSize screenSize() const override { return console_->size(); }
     bool screenIsLinuxConsole() const override { return false; }
     GlyphEncoding glyphs() const override { return {}; }
@@ -45,11 +46,11 @@ class WindowsPlatform final : public Platform {
     void serveEvents(ConsoleEvents& events) override { events_ = &events; }
     void giveConsoleBack() override;
 
-    // The renderer's vocabulary, chosen here once: the basic one (absolute positions, erase to
-    // the row's end, whole-screen erase, text, cursor hide and show, bell; rows scrolled by
-    // rewriting them) where the console acts on nothing more, which is wine's; the full one on
-    // Windows, whose console (10 and newer) and Windows Terminal have the rest.
-    bool basicVocabulary() const { return basicVocabulary_; }
+    // How the screen is drawn, chosen here once: with virtual-terminal sequences on Windows
+    // (its console from Windows 10 on, and Windows Terminal, act on all the renderer sends;
+    // never guessed at), with the console's own calls (ConsoleCalls) under wine, whose console
+    // acts on none of them.
+    bool drawsWithConsoleCalls() const { return drawsWithCalls_; }
 
   private:
     struct StandardHandles {
@@ -69,15 +70,17 @@ class WindowsPlatform final : public Platform {
     ConsoleChoice chooseFor(bool lineModeAsked);
     HANDLE screenHandle() const;
     std::optional<ConsoleModes> takeConsole();
+    std::optional<ConsoleCalls> makeScreenCalls();
     void onResize();
 
     StandardHandles standard_;
     OwnConsole ownConsole_;
     ConsoleChoice choice_;
-    bool basicVocabulary_;
+    bool drawsWithCalls_;
     BreakSignal break_;
     std::optional<ConsoleModes> console_;
     HandleSink screenSink_;
+    std::optional<ConsoleCalls> screenCalls_;  // the screen under wine
     HandleSink outputSink_;
     ConsoleSleeper sleeper_;
     ConsoleKeyboard keyboard_;

@@ -98,10 +98,8 @@ void expectAllGivenBack(const TmuxSession& session, const ProbedRun& run) {
     EXPECT_EQ(run.modes("after"), run.modes("before")) << "the console's modes and code pages";
 }
 
-// What wine's console shows depends on the renderer's vocabulary: with the basic one (absolute
-// positions, erase to the row's end, no CR, LF or BS) it shows the golden rows. Until the
-// renderer has that vocabulary, wine mis-renders its relative moves, and this test fails.
-TEST(WineConsole, DISABLED_AWholeSessionShowsTheGoldenRows) {
+// Drawn with the console's calls, wine's console shows the golden rows.
+TEST(WineConsole, AWholeSessionShowsTheGoldenRows) {
     TmuxSession session({WINE, setting("DAVURURI_WINDOWS_PROGRAM"), "--no-pauses"});
     ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
     session.sendKeys(FIRST_CALCULATION);
@@ -113,6 +111,64 @@ TEST(WineConsole, DISABLED_AWholeSessionShowsTheGoldenRows) {
     ASSERT_TRUE(session.waitForText("All correspondence will be aknowledged.")) << session.dump();
     ASSERT_TRUE(session.waitForProgramEnd()) << session.dump();
     EXPECT_TRUE(session.programEnd()->exitedWith(0));
+}
+
+// The editing keys, as the native session test types them, but for Home and End, which wine's
+// console drops when tmux sends them: Ctrl-K and Ctrl-N are the same keys to the editor.
+struct EditStep {
+    std::vector<std::string> keys;
+    std::string row;
+    int cursorColumn;
+};
+
+const std::vector<EditStep> LITRES_EDITING = {
+    {{"12"}, "? 12", 5},
+    {{"C-k", "4"}, "? 42", 4},
+    {{"C-n", "Left", "IC", "7"}, "? 472", 5},
+    {{"Escape"}, "?", 3},
+    {{"25", "C-Left"}, "? 25", 3},
+    {{"DC"}, "? 5", 3},
+    {{"C-n", ".75", "C-Left"}, "? 5.75", 5},
+    {{"IC", "2"}, "? 5.275", 6},
+    {{"BSpace"}, "? 5.75", 5},
+    {{"2"}, "? 5.275", 6},
+};
+
+TEST(WineConsole, EditedRepliesAreEchoedAndConverted) {
+    TmuxSession session({WINE, setting("DAVURURI_WINDOWS_PROGRAM"), "--no-pauses"});
+    ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
+    for (const EditStep& step : LITRES_EDITING) {
+        session.sendKeys(step.keys);
+        const bool shown = session.waitFor([&] {
+            const CursorState at = session.cursor();
+            return session.row(LITRES_PROMPT_ROW) == step.row && at.column == step.cursorColumn &&
+                   at.visible;
+        });
+        ASSERT_TRUE(shown) << "after " << testing::PrintToString(step.keys) << "\n"
+                           << session.dump();
+    }
+    session.sendKeys({"Enter", "100", "Enter", "14.53", "Enter"});
+    const std::vector<std::string> golden = {
+        std::string(LITRES_QUESTION),
+        "? 5.275",
+        "",
+        std::string(KILOMETERS_QUESTION),
+        "? 100",
+        "",
+        std::string(COST_QUESTION),
+        "? 14.53",
+        "You have entered:",
+        "",
+        "",
+        placed({{1, "Litres = "}, {20, "  5.28"}}),
+        placed({{1, "Kilometers = "}, {20, "100.00"}}),
+        placed({{1, "Cost ="}, {20, "$14.53"}}),
+        "",
+        "Is this correct? (y or n)",
+        "?",
+    };
+    ASSERT_TRUE(session.waitForScreen(golden))
+        << screenDifferences(session.capture(), golden) << session.dump();
 }
 
 // These tests do not depend on what wine's console shows, only on how everything is left.
