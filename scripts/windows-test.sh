@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds the Windows console edition with mingw-w64 and tests it under wine: every layer's unit
-# tests but the POSIX platform's, the ZIP's contents, the redirected end-to-end tests with the
-# Windows program as the command (its bytes must be the native program's exactly), and the
-# program in wine's console under tmux. One wineserver serves the whole run, in a prefix of its
+# tests but the POSIX platform's, the ZIP's contents, the options, the redirected end-to-end
+# tests with the Windows program as the command (its bytes must be the native program's
+# exactly), the native terminal tests with it in wine's console under tmux, and the tests of
+# the console's modes, keys and calls there. One wineserver serves the whole run, in a prefix of its
 # own that is removed at the end.
 set -eu
 cd "$(dirname "$0")/.."
@@ -44,7 +45,8 @@ for file in davururi.exe README.txt LICENSE.txt; do
 done
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target davururi davururi_redirected_tests davururi_wine_console_tests
+cmake --build --preset default --target davururi davururi_redirected_tests davururi_e2e_tests \
+    davururi_wine_console_tests
 echo "-- options: the native program's output, standard error and status"
 out=$(mktemp -d "${TMPDIR:-/tmp}/davururi-options.XXXXXX")
 for options in --help --version --bogus "--no-pauses extra"; do
@@ -63,6 +65,13 @@ rm -rf "$out"
 echo "-- redirected tests: $WINE build-windows/app/davururi.exe"
 DAVURURI_COMMAND="$WINE $(pwd)/build-windows/app/davururi.exe" \
     ./build/tests/davururi_redirected_tests --gtest_brief=1
+echo "-- terminal tests: $WINE build-windows/app/davururi.exe in wine's console under tmux"
+# The native program's sessions, typing, options and sizes; not its edited-replies session,
+# whose Home and End wine's console drops (WineConsoleTest types Ctrl-K and Ctrl-N instead),
+# nor what is about POSIX signals, line mode chosen by TERM or locales.
+DAVURURI_COMMAND="$WINE $(pwd)/build-windows/app/davururi.exe" \
+    ./build/tests/davururi_e2e_tests --gtest_brief=1 \
+    --gtest_filter='Session.*:Typing.*:Terminals/WholeSession.*:Options/*:Sizes/*-Session.EditedRepliesAreEchoedAndConverted:Session.SignalsIgnoredAtStartStayIgnored'
 echo "-- the program in wine's console"
 DAVURURI_WINDOWS_PROGRAM="$(pwd)/build-windows/app/davururi.exe" \
 DAVURURI_WINDOWS_PROBE="$(pwd)/build-windows/tests/console_probe.exe" \

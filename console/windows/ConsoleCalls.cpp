@@ -226,12 +226,16 @@ void ConsoleCalls::moveRow(int y, int from, int to, int count) {
 
 // A line feed at the bottom of the scrolling region: its rows move up one, the last is blank.
 void ConsoleCalls::scrollRegion() {
-    const SMALL_RECT region{origin_.X, static_cast<SHORT>(origin_.Y + regionTop_),
-                            static_cast<SHORT>(origin_.X + width_ - 1),
-                            static_cast<SHORT>(origin_.Y + regionBottom_)};
-    const CHAR_INFO blank{{L' '}, attributes_};
-    ScrollConsoleScreenBufferW(screen_, &region, &region,
-                               COORD{origin_.X, static_cast<SHORT>(region.Top - 1)}, &blank);
+    if (regionBottom_ > regionTop_) {
+        const SMALL_RECT below{origin_.X, static_cast<SHORT>(origin_.Y + regionTop_ + 1),
+                               static_cast<SHORT>(origin_.X + width_ - 1),
+                               static_cast<SHORT>(origin_.Y + regionBottom_)};
+        const CHAR_INFO blank{{L' '}, attributes_};
+        ScrollConsoleScreenBufferW(screen_, &below, nullptr,
+                                   COORD{origin_.X, static_cast<SHORT>(origin_.Y + regionTop_)},
+                                   &blank);
+    }
+    fill(0, regionBottom_, width_);
 }
 
 void ConsoleCalls::setCursor() {

@@ -214,12 +214,15 @@ TEST(WineConsole, InLineModeABreakEndsTheLineBeingTypedAndTheRun) {
 }
 
 // The Windows unit tests that need a console of their own (the keyboard's records, a resize made
-// from inside) are skipped by ctest, which has none: here they run in wine's console.
-TEST(WineConsole, TheKeyboardTestsPassInAConsole) {
+// from inside, the console's calls) are skipped by ctest, which has none: here they run in
+// wine's console.
+TEST(WineConsole, TheConsoleUnitTestsPassInAConsole) {
     const std::filesystem::path results = std::filesystem::temp_directory_path() /
                                           ("davururi-wine-keyboard-" + std::to_string(getpid()));
     TmuxSession session(
-        {"sh", "-c", std::string(WINE) + " \"$0\" --gtest_filter='ConsoleKeyboardTest.*' > \"$1\"",
+        {"sh", "-c",
+         std::string(WINE) +
+             " \"$0\" --gtest_filter='ConsoleKeyboardTest.*:ConsoleCallsTest.*' > \"$1\"",
          setting("DAVURURI_WINDOWS_UNIT_TESTS"), results.string()});
     ASSERT_TRUE(session.waitForProgramEnd()) << session.dump();
     std::ifstream file(results);
