@@ -121,7 +121,7 @@ int ConsoleCalls::parameter(std::size_t index, int fallback) const {
 }
 
 void ConsoleCalls::sequence(char final) {
-    const bool private_ = !parameters_.empty() && parameters_.front() == '?';
+    const bool isPrivate = !parameters_.empty() && parameters_.front() == '?';
     const int n = parameter(0, 1);
     switch (final) {
         case 'H':
@@ -168,7 +168,7 @@ void ConsoleCalls::sequence(char final) {
         case 'h':
         case 'l':
             // Autowrap (7) stays off, as the console's mode has it.
-            if (private_ && n == 25) showCursor(final == 'h');
+            if (isPrivate && n == 25) showCursor(final == 'h');
             break;
         case 'q':
             if (parameters_.ends_with(' ')) {
