@@ -3,16 +3,17 @@
 // output; a command line that is not understood exits with 2 before the console is touched.
 #include "app/Options.h"
 #include "app/Program.h"
-#include "windows/WindowsPlatform.h"
+#include "windows/WindowsEntry.h"
 
 int main(int argc, char* argv[]) {
-    davururi::WindowsPlatform::useBinaryStandardStreams();
+    davururi::useBinaryStandardStreams();
     const davururi::CommandLine command = davururi::readCommandLine(argc, argv);
     if (command.exitStatus) return *command.exitStatus;
     int outputError = 0;
     {
-        davururi::WindowsPlatform platform(command.options.lineMode);
-        outputError = davururi::runProgram(platform, command.options);
+        const std::unique_ptr<davururi::Platform> platform =
+            davururi::makeWindowsPlatform(command.options.lineMode);
+        outputError = davururi::runProgram(*platform, command.options);
     }
     return davururi::exitStatusAfter(outputError);
 }

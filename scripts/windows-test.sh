@@ -33,7 +33,10 @@ trap finish EXIT
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows
-ctest --preset windows
+# Each test is a wine start of its own; on a loaded machine a start now and then fails before
+# the test runs (no output, a hundredth of a second): such a test is run once more, and a test
+# that fails twice fails.
+ctest --preset windows --repeat until-pass:2
 
 echo "-- the ZIP"
 (cd build-windows && cpack >/dev/null)
