@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TmuxSession.h"
@@ -52,20 +54,21 @@ std::string windowsPath(const std::filesystem::path& path) {
 // after it.
 class ProbedRun {
   public:
-    ProbedRun()
-        : report_(std::filesystem::temp_directory_path() /
-                  ("davururi-wine-" + std::to_string(getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    ProbedRun() : report_(std::filesystem::temp_directory_path() / reportName()) {
         std::filesystem::remove(report_);
     }
     ~ProbedRun() { std::filesystem::remove(report_); }
 
+    // The Windows program with --no-pauses and `options`.
     std::vector<std::string> command(std::vector<std::string> options = {}) const {
-        std::vector<std::string> words = {
-            WINE, setting("DAVURURI_WINDOWS_PROBE"), windowsPath(report_),
-            windowsPath(setting("DAVURURI_WINDOWS_PROGRAM")), "--no-pauses"};
-        words.insert(words.end(), options.begin(), options.end());
-        return words;
+        options.insert(options.begin(), "--no-pauses");
+        return commandOf(setting("DAVURURI_WINDOWS_PROGRAM"), options);
+    }
+    // Another program of the Windows build's tests, beside the probe.
+    std::vector<std::string> testProgram(std::string_view name,
+                                         std::vector<std::string> arguments) const {
+        const std::filesystem::path probe = setting("DAVURURI_WINDOWS_PROBE");
+        return commandOf((probe.parent_path() / name).string(), arguments);
     }
     // The probe's report of the console "before" or "after" the program.
     std::string modes(std::string_view when) const {
@@ -78,6 +81,22 @@ class ProbedRun {
     }
 
   private:
+    // A file name of its own for each test, parameterised ones included.
+    static std::string reportName() {
+        std::string name = std::string("davururi-wine-") + std::to_string(getpid()) + "-" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        return name;
+    }
+
+    std::vector<std::string> commandOf(const std::string& program,
+                                       const std::vector<std::string>& arguments) const {
+        std::vector<std::string> words = {WINE, setting("DAVURURI_WINDOWS_PROBE"),
+                                          windowsPath(report_), windowsPath(program)};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        return words;
+    }
+
     std::filesystem::path report_;
 };
 
@@ -212,6 +231,28 @@ TEST(WineConsole, InLineModeABreakEndsTheLineBeingTypedAndTheRun) {
     ASSERT_TRUE(session.waitForText("? 10*Break*")) << session.dump();
     expectAllGivenBack(session, run);
 }
+
+// A crash after the console is taken: an exception that nothing handles (wine then prints its
+// crash report on the terminal), or std::terminate. The console is given back all the same.
+class WineConsoleCrash : public testing::TestWithParam<std::string> {};
+
+TEST_P(WineConsoleCrash, GivesTheConsoleBack) {
+    ProbedRun run;
+    TmuxSession session(run.testProgram("console_crash.exe", {GetParam()}));
+    ASSERT_TRUE(session.waitForProgramEnd()) << session.dump();
+    EXPECT_FALSE(session.programEnd()->exitedWith(0));
+    EXPECT_EQ(session.modesAfter(), session.modesBefore()) << "the Unix terminal's modes";
+    EXPECT_NE(run.modes("before"), "");
+    EXPECT_EQ(run.modes("after"), run.modes("before")) << "the console's modes and code pages";
+}
+
+INSTANTIATE_TEST_SUITE_P(Crashes, WineConsoleCrash,
+                         testing::Values("access-violation", "terminate"),
+                         [](const testing::TestParamInfo<std::string>& crash) {
+                             std::string name = crash.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 // The Windows unit tests that need a console of their own (the keyboard's records, a resize made
 // from inside, the console's calls) are skipped by ctest, which has none: here they run in
