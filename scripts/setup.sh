@@ -1,8 +1,14 @@
 #!/bin/sh
 # Installs what building and testing Davururi need, where it is missing (Debian). Another apt
 # or dpkg may be running at the same moment (a second build, the system's own updates): it
-# waits for them instead of failing.
+# waits for them instead of failing. A first argument --no-install-recommends installs the
+# packages without what they recommend.
 set -eu
+options=""
+if [ "${1:-}" = --no-install-recommends ]; then
+    options=$1
+    shift
+fi
 # How long to wait for another apt or dpkg to finish, in seconds: a large install takes minutes.
 LOCK_WAIT=900
 need=""
@@ -43,7 +49,7 @@ configured=no
 while :; do
     status=0
     # shellcheck disable=SC2086
-    apt_get install -y -qq $need > "$log" 2>&1 || status=$?
+    apt_get install -y -qq $options $need > "$log" 2>&1 || status=$?
     cat "$log"
     [ "$status" -eq 0 ] && exit 0
     if [ "$configured" = no ] && grep -q "dpkg was interrupted" "$log"; then

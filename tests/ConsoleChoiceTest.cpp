@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/ConsoleChoice.h"
-#include "terminal/Terminfo.h"
 
 namespace davururi {
 

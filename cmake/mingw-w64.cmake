@@ -1,0 +1,15 @@
+# Cross-compiling the Windows console edition with Debian's mingw-w64 (g++-mingw-w64-x86-64-posix).
+# The -posix compilers have the POSIX thread model, which std::thread and std::mutex need; the
+# unsuffixed names are the win32 model on Debian 12. The programs and tests run under wine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# Debian 12 has no wine64 on PATH, and /usr/bin/wine starts a 32-bit loader whenever one is
+# installed.
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)

@@ -1,0 +1,15 @@
+#include "windows/WindowsEntry.h"
+
+#include "windows/WindowsPlatform.h"
+
+namespace davururi {
+
+void useBinaryStandardStreams() {
+    WindowsPlatform::useBinaryStandardStreams();
+}
+
+std::unique_ptr<Platform> makeWindowsPlatform(bool lineModeAsked) {
+    return std::make_unique<WindowsPlatform>(lineModeAsked);
+}
+
+}  // namespace davururi

@@ -1,0 +1,107 @@
+#include "windows/WindowsPlatform.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include "windows/Wine.h"
+
+namespace davururi {
+
+namespace {
+const std::atomic<bool> NEVER_TAKEN{false};
+}  // namespace
+
+// No C runtime text mode anywhere (it would turn a CR LF into CR CR LF): the program's line
+// ends are its own.
+void WindowsPlatform::useBinaryStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd) _setmode(fd, _O_BINARY);
+}
+
+WindowsPlatform::StandardHandles::StandardHandles()
+    : input(GetStdHandle(STD_INPUT_HANDLE)), output(GetStdHandle(STD_OUTPUT_HANDLE)) {
+    useBinaryStandardStreams();
+}
+
+WindowsPlatform::OwnConsole::~OwnConsole() {
+    if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
+}
+
+WindowsPlatform::WindowsPlatform(bool lineModeAsked)
+    : choice_(chooseFor(lineModeAsked)),
+      drawsWithCalls_(runningUnderWine()),
+      console_(takeConsole()),
+      screenSink_(screenHandle(), console_ ? &console_->taken() : &NEVER_TAKEN),
+      screenCalls_(makeScreenCalls()),
+      outputSink_(standard_.output),
+      keyboard_(standard_.input, break_, [this] { onResize(); }),
+      inputBytes_(standard_.input, break_) {}
+
+WindowsPlatform::~WindowsPlatform() {
+    giveConsoleBack();
+}
+
+ConsoleChoice WindowsPlatform::chooseFor(bool lineModeAsked) {
+    ConsoleFacts facts{.inputIsConsole = isConsole(standard_.input),
+                       .outputIsConsole = isConsole(standard_.output)};
+    facts.lineMode = (facts.inputIsConsole || facts.outputIsConsole) && lineModeAsked;
+    if (needsOwnConsole(facts)) {
+        ownConsole_.output =
+            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        facts.ownConsoleOpened = isConsole(ownConsole_.output);
+        // The console's input cannot show the screen, as a terminal can: without its output
+        // the keyboard is read as a redirected input would be.
+        if (!facts.ownConsoleOpened) facts.inputIsConsole = false;
+    }
+    return chooseConsole(facts);
+}
+
+HANDLE WindowsPlatform::screenHandle() const {
+    switch (choice_.screen) {
+        case ScreenTerminal::StandardOutput:
+            return standard_.output;
+        case ScreenTerminal::OwnConsole:
+            return ownConsole_.output;
+        case ScreenTerminal::StandardInput:
+        case ScreenTerminal::None:
+            break;
+    }
+    return nullptr;
+}
+
+std::optional<ConsoleModes> WindowsPlatform::takeConsole() {
+    if (choice_.screen != ScreenTerminal::None) {
+        // Only a console that is the keyboard too has its input taken.
+        const HANDLE keyboard = choice_.input() == ReplyInput::Keyboard ? standard_.input : nullptr;
+        return std::optional<ConsoleModes>(std::in_place, screenHandle(), keyboard, break_,
+                                           drawsWithCalls_);
+    }
+    if (choice_.input() == ReplyInput::TerminalLines) {
+        return std::optional<ConsoleModes>(std::in_place, ConsoleModes::Lines{}, break_);
+    }
+    return std::nullopt;
+}
+
+std::optional<ConsoleCalls> WindowsPlatform::makeScreenCalls() {
+    if (!drawsWithCalls_ || choice_.screen == ScreenTerminal::None) return std::nullopt;
+    return std::optional<ConsoleCalls>(std::in_place, screenHandle(), console_->taken());
+}
+
+ByteSink* WindowsPlatform::screenBytes() {
+    return screenCalls_ ? static_cast<ByteSink*>(&*screenCalls_) : &screenSink_;
+}
+
+void WindowsPlatform::giveConsoleBack() {
+    events_ = nullptr;
+    console_.reset();
+}
+
+int WindowsPlatform::outputError() const {
+    return choice_.sides.outputIsConsole ? 0 : outputSink_.error();
+}
+
+void WindowsPlatform::onResize() {
+    if (choice_.screen != ScreenTerminal::None && events_ != nullptr) events_->redraw();
+}
+
+}  // namespace davururi

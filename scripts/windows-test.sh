@@ -1,0 +1,83 @@
+#!/bin/sh
+# Builds the Windows console edition with mingw-w64 and tests it under wine: every layer's unit
+# tests but the POSIX platform's, the ZIP's contents, the options, the redirected end-to-end
+# tests with the Windows program as the command (its bytes must be the native program's
+# exactly), the native terminal tests with it in wine's console under tmux, and the tests of
+# the console's modes, keys and calls there. One wineserver serves the whole run, in a prefix of its
+# own that is removed at the end.
+set -eu
+cd "$(dirname "$0")/.."
+sh scripts/setup.sh g++-mingw-w64-x86-64-posix googletest g++ cmake ninja-build libgtest-dev \
+    libbenchmark-dev libtinfo-dev libvterm-dev pkg-config tmux
+# wine64 recommends wine32, which on a machine with a foreign architecture pulls in that
+# architecture's libraries.
+sh scripts/setup.sh --no-install-recommends wine64
+
+# Debian 12 has no wine64 on PATH, and /usr/bin/wine starts a 32-bit loader whenever one is
+# installed. Without WINEDEBUG=-all wine's own messages land in the program's standard error,
+# which the tests compare; without the overrides wineboot offers to install Mono and Gecko.
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver64
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/davururi-wine.XXXXXX")
+WINEDEBUG=-all
+WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+finish() {
+    "$WINESERVER" -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+}
+trap finish EXIT
+# The persistent server first: wineboot would start a short-lived one of its own.
+"$WINESERVER" -p
+"$WINE" wineboot -i >/dev/null 2>&1
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+# Each test is a wine start of its own; on a loaded machine a start now and then fails before
+# the test runs (no output, a hundredth of a second): such a test is run once more, and a test
+# that fails twice fails.
+ctest --preset windows --repeat until-pass:2
+
+echo "-- the ZIP"
+(cd build-windows && cpack >/dev/null)
+# The version is the changelog's top entry, as the build reads it.
+zip=build-windows/davururi-$(sed -n '1s/^davururi (\([^)]*\)).*/\1/p' debian/changelog)-windows-x64.zip
+listing=$(cmake -E tar tf "$zip")
+echo "$listing"
+for file in davururi.exe README.txt LICENSE.txt; do
+    echo "$listing" | grep -q "/$file\$" || { echo "$file is not in $zip"; exit 1; }
+done
+
+cmake --preset default >/dev/null
+cmake --build --preset default --target davururi davururi_redirected_tests davururi_e2e_tests \
+    davururi_wine_console_tests
+echo "-- options: the native program's output, standard error and status"
+out=$(mktemp -d "${TMPDIR:-/tmp}/davururi-options.XXXXXX")
+for options in --help --version --bogus "--no-pauses extra"; do
+    # shellcheck disable=SC2086
+    { ./build/app/davururi $options > "$out/native.out" 2> "$out/native.err"; echo $? >> "$out/native.out"; } || true
+    # shellcheck disable=SC2086
+    { "$WINE" build-windows/app/davururi.exe $options > "$out/windows.out" 2> "$out/windows.err"; echo $? >> "$out/windows.out"; } || true
+    if ! cmp -s "$out/native.out" "$out/windows.out" || ! cmp -s "$out/native.err" "$out/windows.err"; then
+        echo "davururi $options differs on Windows"
+        diff "$out/native.out" "$out/windows.out" || true
+        diff "$out/native.err" "$out/windows.err" || true
+        exit 1
+    fi
+done
+rm -rf "$out"
+echo "-- redirected tests: $WINE build-windows/app/davururi.exe"
+DAVURURI_COMMAND="$WINE $(pwd)/build-windows/app/davururi.exe" \
+    ./build/tests/davururi_redirected_tests --gtest_brief=1
+echo "-- terminal tests: $WINE build-windows/app/davururi.exe in wine's console under tmux"
+# The native program's sessions, typing, options and sizes; not its edited-replies session,
+# whose Home and End wine's console drops (WineConsoleTest types Ctrl-K and Ctrl-N instead),
+# nor what is about POSIX signals, line mode chosen by TERM or locales.
+DAVURURI_COMMAND="$WINE $(pwd)/build-windows/app/davururi.exe" \
+    ./build/tests/davururi_e2e_tests --gtest_brief=1 \
+    --gtest_filter='Session.*:Typing.*:Terminals/WholeSession.*:Options/*:Sizes/*-Session.EditedRepliesAreEchoedAndConverted:Session.SignalsIgnoredAtStartStayIgnored'
+echo "-- the program in wine's console"
+DAVURURI_WINDOWS_PROGRAM="$(pwd)/build-windows/app/davururi.exe" \
+DAVURURI_WINDOWS_PROBE="$(pwd)/build-windows/tests/console_probe.exe" \
+DAVURURI_WINDOWS_UNIT_TESTS="$(pwd)/build-windows/tests/davururi_tests.exe" \
+    ./build/tests/davururi_wine_console_tests --gtest_brief=1
