@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EditedReplies.h"
 #include "Program.h"
 #include "TmuxSession.h"
 #include "support/GoldenScreens.h"
@@ -16,10 +17,8 @@ namespace davururi {
 namespace {
 
 constexpr std::string_view TITLE = "D A V U R U R I";
-constexpr std::string_view CONFIRMATION_QUESTION = "Is this correct? (y or n)";
 using golden::ANOTHER_QUESTION;
 
-constexpr int LITRES_PROMPT_ROW = 2;
 constexpr int CONFIRMATION_PROMPT_ROW = 17;
 constexpr int ANOTHER_PROMPT_ROW = 22;
 constexpr int BOTTOM_ROW = 25;
@@ -90,14 +89,6 @@ TEST(Session, SignalsIgnoredAtStartStayIgnored) {
     EXPECT_TRUE(session.waitForScreen(FEEDBACK_NOTICE_AT_THE_END)) << session.dump();
 }
 
-// One step of editing the litres reply: the keys pressed, then the reply's row and the cursor's
-// column.
-struct EditStep {
-    std::vector<std::string> keys;
-    std::string row;
-    int cursorColumn;
-};
-
 // Overwrite mode at the start of each reply, insert mode switched by IC and kept by Backspace,
 // Escape deleting the line, the word move, Delete at the edit position.
 const std::vector<EditStep> LITRES_EDITING = {
@@ -115,43 +106,7 @@ const std::vector<EditStep> LITRES_EDITING = {
 
 TEST(Session, EditedRepliesAreEchoedAndConverted) {
     TmuxSession session(programWithoutPauses());
-    ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
-
-    for (const EditStep& step : LITRES_EDITING) {
-        session.sendKeys(step.keys);
-        // Each step is seen through before the next: a lone Escape is told from the start of a
-        // key's sequence only by the pause after it.
-        const bool shown = session.waitFor([&] {
-            const CursorState at = session.cursor();
-            return session.row(LITRES_PROMPT_ROW) == step.row && at.column == step.cursorColumn &&
-                   at.visible;
-        });
-        ASSERT_TRUE(shown) << "after " << testing::PrintToString(step.keys) << "\n"
-                           << session.dump();
-    }
-    session.sendKeys({"Enter", "100", "Enter", "14.53", "Enter"});
-
-    const std::vector<std::string> golden = {
-        std::string(LITRES_QUESTION),
-        "? 5.275",
-        "",
-        std::string(KILOMETERS_QUESTION),
-        "? 100",
-        "",
-        std::string(COST_QUESTION),
-        "? 14.53",
-        "You have entered:",
-        "",
-        "",
-        placed({{1, "Litres = "}, {20, "  5.28"}}),  // 5.275 is stored just above the halfway
-        placed({{1, "Kilometers = "}, {20, "100.00"}}),
-        placed({{1, "Cost ="}, {20, "$14.53"}}),
-        "",
-        std::string(CONFIRMATION_QUESTION),
-        "?",
-    };
-    ASSERT_TRUE(session.waitForScreen(golden))
-        << screenDifferences(session.capture(), golden) << session.dump();
+    expectEditedRepliesEchoed(session, LITRES_EDITING);
     EXPECT_TRUE(session.waitForPrompt(CONFIRMATION_PROMPT_ROW)) << session.dump();
 }
 

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "EditedReplies.h"
 #include "TmuxSession.h"
 #include "support/GoldenScreens.h"
 
@@ -26,7 +27,6 @@ namespace {
 // Debian 12 has no wine64 on PATH, and /usr/bin/wine starts a 32-bit loader whenever one is
 // installed.
 constexpr const char* WINE = "/usr/lib/wine/wine64";
-constexpr int LITRES_PROMPT_ROW = 2;
 constexpr int ANOTHER_PROMPT_ROW = 22;
 
 const std::vector<std::string> FIRST_CALCULATION = {"2", "Enter", "10", "Enter",
@@ -134,12 +134,6 @@ TEST(WineConsole, AWholeSessionShowsTheGoldenRows) {
 
 // The editing keys, as the native session test types them, but for Home and End, which wine's
 // console drops when tmux sends them: Ctrl-K and Ctrl-N are the same keys to the editor.
-struct EditStep {
-    std::vector<std::string> keys;
-    std::string row;
-    int cursorColumn;
-};
-
 const std::vector<EditStep> LITRES_EDITING = {
     {{"12"}, "? 12", 5},
     {{"C-k", "4"}, "? 42", 4},
@@ -155,39 +149,7 @@ const std::vector<EditStep> LITRES_EDITING = {
 
 TEST(WineConsole, EditedRepliesAreEchoedAndConverted) {
     TmuxSession session({WINE, setting("DAVURURI_WINDOWS_PROGRAM"), "--no-pauses"});
-    ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
-    for (const EditStep& step : LITRES_EDITING) {
-        session.sendKeys(step.keys);
-        const bool shown = session.waitFor([&] {
-            const CursorState at = session.cursor();
-            return session.row(LITRES_PROMPT_ROW) == step.row && at.column == step.cursorColumn &&
-                   at.visible;
-        });
-        ASSERT_TRUE(shown) << "after " << testing::PrintToString(step.keys) << "\n"
-                           << session.dump();
-    }
-    session.sendKeys({"Enter", "100", "Enter", "14.53", "Enter"});
-    const std::vector<std::string> golden = {
-        std::string(LITRES_QUESTION),
-        "? 5.275",
-        "",
-        std::string(KILOMETERS_QUESTION),
-        "? 100",
-        "",
-        std::string(COST_QUESTION),
-        "? 14.53",
-        "You have entered:",
-        "",
-        "",
-        placed({{1, "Litres = "}, {20, "  5.28"}}),
-        placed({{1, "Kilometers = "}, {20, "100.00"}}),
-        placed({{1, "Cost ="}, {20, "$14.53"}}),
-        "",
-        "Is this correct? (y or n)",
-        "?",
-    };
-    ASSERT_TRUE(session.waitForScreen(golden))
-        << screenDifferences(session.capture(), golden) << session.dump();
+    expectEditedRepliesEchoed(session, LITRES_EDITING);
 }
 
 // These tests do not depend on what wine's console shows, only on how everything is left.
