@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -22,20 +23,41 @@ Program::Program(Platform& platform, const Options& options)
       outputWatch_(makeOutputWatch()),
       redirectedKeys_(makeRedirectedKeys()),
       reader_(writer_, keys(), platform.idle(), choice_.sides) {
+    checkMemberOrder();
     if (renderer_) {
-        // The one place where the renderer learns the model it mirrors, which is built on it.
-        renderer_->attach(screen_);
-        renderer_->useGlyphs(platform_.glyphs());
         platform_.watchExitRow(renderer_->exitRow());
-        renderer_->start();
+        renderer_->start(screen_);
     }
     platform_.serveEvents(*this);
+}
+
+// Each part is made from parts built before it, and members are built in the order they are
+// declared: a member declared before one it is made from would be used before it exists, which
+// no compiler reports. Offsets within a class with virtual functions are one of the compilers'
+// extensions, which g++, clang and mingw-w64 all have.
+void Program::checkMemberOrder() {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    constexpr auto before = [](std::size_t part, std::size_t user) { return part < user; };
+    static_assert(before(offsetof(Program, platform_), offsetof(Program, renderer_)));
+    static_assert(before(offsetof(Program, choice_), offsetof(Program, renderer_)));
+    static_assert(before(offsetof(Program, renderer_), offsetof(Program, screen_)));
+    static_assert(before(offsetof(Program, noScreen_), offsetof(Program, screen_)));
+    static_assert(before(offsetof(Program, lineText_), offsetof(Program, output_)));
+    static_assert(before(offsetof(Program, screen_), offsetof(Program, writer_)));
+    static_assert(before(offsetof(Program, output_), offsetof(Program, writer_)));
+    static_assert(before(offsetof(Program, outputWatch_), offsetof(Program, redirectedKeys_)));
+    static_assert(before(offsetof(Program, writer_), offsetof(Program, reader_)));
+    static_assert(before(offsetof(Program, keyboardKeys_), offsetof(Program, reader_)));
+    static_assert(before(offsetof(Program, redirectedKeys_), offsetof(Program, reader_)));
+#pragma GCC diagnostic pop
 }
 
 std::optional<TerminalRenderer> Program::makeRenderer() {
     if (choice_.screen == ScreenTerminal::None) return std::nullopt;
     return std::optional<TerminalRenderer>(std::in_place, *platform_.screenBytes(),
-                                           platform_.screenSize(), platform_.screenVocabulary());
+                                           platform_.screenSize(), platform_.screenVocabulary(),
+                                           platform_.glyphs());
 }
 
 std::optional<GlyphSink> Program::makeLineText() {
@@ -95,7 +117,7 @@ void Program::run() {
 }
 
 void Program::redraw() {
-    if (renderer_) renderer_->redraw(platform_.screenSize());
+    if (renderer_) renderer_->redraw(screen_, platform_.screenSize());
 }
 
 void Program::continued() {

@@ -34,6 +34,7 @@ class Program final : public ConsoleEvents {
     void continued() override;
 
   private:
+    static void checkMemberOrder();
     std::optional<TerminalRenderer> makeRenderer();
     std::optional<GlyphSink> makeLineText();
     std::optional<RedirectedOutput> makeOutput();

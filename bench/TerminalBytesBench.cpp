@@ -46,8 +46,7 @@ class NullTerminal final : public ByteSink {
 // `questionAsked`, the entry screen's first question on row 1, so that a reply starts on row 2.
 struct TerminalConsole {
     explicit TerminalConsole(bool questionAsked = false) {
-        display.attach(screen);
-        display.start();
+        display.start(screen);
         writer.clearScreen();
         if (questionAsked) writer.writeTextLine(FIRST_QUESTION);
     }

@@ -83,8 +83,7 @@ struct TerminalRun {
     NoSleep sleeper;
 
     TerminalRun() {
-        display.attach(screen);
-        display.start();
+        display.start(screen);
         writer.clearScreen();
         writer.writeTextLine("Enter number of litres used, digits only ...");
     }

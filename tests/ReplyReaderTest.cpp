@@ -20,7 +20,7 @@ struct CountingDisplay final : ScreenObserver {
     void textAreaScrolled() override {}
     void textAreaCleared() override {}
     void bell() override { ++bells; }
-    void flush() override { ++flushes; }
+    void flush(const Screen&) override { ++flushes; }
 };
 
 // A reader on the screen model; optionally with a redirected standard output.

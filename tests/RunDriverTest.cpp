@@ -46,7 +46,7 @@ class ClearedScreens final : public ScreenObserver {
         screens.push_back(std::move(lines));
     }
     void bell() override {}
-    void flush() override {}
+    void flush(const Screen&) override {}
 
     std::vector<Lines> screens;
 

@@ -163,8 +163,7 @@ class EmulatedRun final : public KeySource {
   public:
     EmulatedRun(TerminalSize size, TerminalVocabulary vocabulary, std::uint32_t seed, int steps)
         : vocabulary_(vocabulary), terminal_(size, vocabulary), edits_(seed), stepsLeft_(steps) {
-        renderer_.attach(screen_);
-        renderer_.start();
+        renderer_.start(screen_);
     }
 
     // The first difference found, or nothing.

@@ -25,9 +25,8 @@ struct DisplayFixture : ::testing::Test {
                TerminalVocabulary vocabulary = TerminalVocabulary::full()) {
         display = std::make_unique<TerminalRenderer>(terminal, size, vocabulary);
         screen = std::make_unique<Screen>(*display);
-        display->attach(*screen);
         writer = std::make_unique<ConsoleWriter>(*screen);
-        display->start();
+        display->start(*screen);
         writer->clearScreen();
         terminal.take();
     }
@@ -37,8 +36,7 @@ TEST_F(DisplayFixture, StartTakesTheModesAndClears) {
     display = std::make_unique<TerminalRenderer>(terminal, TerminalSize{25, 80},
                                                  TerminalVocabulary::full());
     screen = std::make_unique<Screen>(*display);
-    display->attach(*screen);
-    display->start();
+    display->start(*screen);
     EXPECT_EQ(terminal.take(), "\x1b[?25l\x1b[?7l\x1b[1;24r\x1b[2J");
 }
 
@@ -147,7 +145,7 @@ TEST_F(DisplayFixture, RedrawAfterAResizeDrawsTheWholeModel) {
     writer->writeTextLine("first");
     writer->toggleFunctionKeyLine();
     terminal.take();
-    display->redraw({30, 100});
+    display->redraw(*screen, {30, 100});
     const std::string bytes = terminal.take();
     EXPECT_EQ(bytes.find("\x1b[?25l\x1b[?7l\x1b[1;24r\x1b[2J"), 0u);
     EXPECT_NE(bytes.find("\x1b[Hfirst"), std::string::npos);
@@ -160,7 +158,7 @@ TEST_F(DisplayFixture, RedrawSendsTheCursorShapeAgain) {
     terminal.take();
     // After a stop the terminal showed its default shape; the redraw on continuing must not
     // trust the shape it sent before.
-    display->redraw({25, 80});
+    display->redraw(*screen, {25, 80});
     EXPECT_NE(terminal.take().find("\x1b[3 q\x1b[?25h"), std::string::npos);
 }
 
@@ -217,8 +215,7 @@ TEST(RendererBells, OnePerRefusalAtTheLimit) {
         testing::CapturedBytes terminal;
         TerminalRenderer display(terminal, {25, 80}, TerminalVocabulary::full());
         Screen screen(display);
-        display.attach(screen);
-        display.start();
+        display.start(screen);
         ConsoleWriter writer(screen);
         std::vector<std::vector<Key>> bursts;
         for (const Key& key : testing::typed(std::string(255, 'a'))) bursts.push_back({key});
@@ -285,9 +282,8 @@ TEST_F(DisplayFixture, TheBasicVocabularyStartsAndMovesByAbsolutePositionsOnly) 
     display = std::make_unique<TerminalRenderer>(terminal, TerminalSize{25, 80},
                                                  TerminalVocabulary::basic());
     screen = std::make_unique<Screen>(*display);
-    display->attach(*screen);
     writer = std::make_unique<ConsoleWriter>(*screen);
-    display->start();
+    display->start(*screen);
     EXPECT_EQ(terminal.take(), "\x1b[?25l\x1b[2J");
     writer->writeTextLine("a");
     writer->writeText("abc");

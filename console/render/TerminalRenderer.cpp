@@ -55,6 +55,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace davururi {
 
@@ -127,8 +128,8 @@ std::string_view shapeSequence(CursorShape shape, TerminalVocabulary::CursorShap
 }  // namespace
 
 TerminalRenderer::TerminalRenderer(ByteSink& terminal, TerminalSize size,
-                                   TerminalVocabulary vocabulary)
-    : terminal_(terminal), size_(size), vocabulary_(vocabulary) {
+                                   TerminalVocabulary vocabulary, GlyphEncoding glyphs)
+    : terminal_(terminal), size_(size), vocabulary_(vocabulary), glyphs_(std::move(glyphs)) {
     for (auto& row : shown_) row.fill(UNKNOWN);
 }
 
@@ -179,22 +180,8 @@ void TerminalRenderer::appendShift(TerminalVocabulary::Shifts shifts, int count,
     }
 }
 
-// Measured once per code through putGlyph itself, which stays the only place that knows how a
-// glyph is sent.
-int TerminalRenderer::glyphBytes(std::uint8_t code) {
-    if (glyphBytes_[code] == 0) {
-        const std::size_t before = out_.size();
-        const Cursor cursor = cursor_;
-        const Cursor strayedTo = strayedTo_;
-        const Strayed strayed = strayed_;
-        putGlyph(code);
-        glyphBytes_[code] = static_cast<std::int8_t>(out_.size() - before);
-        out_.resize(before);
-        cursor_ = cursor;
-        strayedTo_ = strayedTo;
-        strayed_ = strayed;
-    }
-    return glyphBytes_[code];
+int TerminalRenderer::glyphBytes(std::uint8_t code) const {
+    return static_cast<int>(glyphs_.bytesOf(code).size());
 }
 
 // The bytes of sending again what cells `from` to `to` - 1 of a row already show.
@@ -581,13 +568,13 @@ TerminalRenderer::RowPlan TerminalRenderer::planRow(int row) {
     return best;
 }
 
-void TerminalRenderer::updateRow(int modelRow) {
+void TerminalRenderer::updateRow(const Screen& screen, int modelRow) {
     const int row = terminalRow(modelRow);
     const int width = size_.columns;
     loadTerminalRow(row, line_);
     wanted_.assign(static_cast<std::size_t>(width), BLANK);
     for (int column = 1; column <= std::min(width, SCREEN_WIDTH); ++column) {
-        wanted_[column - 1] = screen_->cell(modelRow, column);
+        wanted_[column - 1] = screen.cell(modelRow, column);
     }
     const RowPlan plan = planRow(row);
     if (plan.shift != RowPlan::Shift::None) {
@@ -608,11 +595,11 @@ void TerminalRenderer::updateRow(int modelRow) {
     std::copy(line_.begin(), line_.begin() + std::min(width, SCREEN_WIDTH), shown.begin());
 }
 
-void TerminalRenderer::updateRows() {
+void TerminalRenderer::updateRows(const Screen& screen) {
     for (int row = 1; row <= SCREEN_ROWS; ++row) {
         if (!rowChanged_[row - 1]) continue;
         rowChanged_[row - 1] = false;
-        if (visible(row, 1)) updateRow(row);
+        if (visible(row, 1)) updateRow(screen, row);
     }
 }
 
@@ -630,11 +617,11 @@ void TerminalRenderer::setModes() {
     shape_ = CursorShape::Hidden;  // unknown: a stop may have restored the default shape
 }
 
-void TerminalRenderer::start() {
+void TerminalRenderer::start(const Screen& screen) {
     setModes();
     out_ += ERASE_TERMINAL;
     for (auto& row : shown_) row.fill(BLANK);
-    flush();
+    flush(screen);
 }
 
 // The rows are drawn by the next flush, from a blank terminal.
@@ -647,18 +634,18 @@ void TerminalRenderer::drawAll() {
     needsRedraw_ = false;
 }
 
-void TerminalRenderer::redraw(TerminalSize size) {
+void TerminalRenderer::redraw(const Screen& screen, TerminalSize size) {
     size_ = size;
     viewTop_ = 1;
-    followCursor();
+    followCursor(screen);
     drawAll();
-    flush();
+    flush(screen);
 }
 
 // On a terminal of fewer than 24 rows the view moves to keep the cursor's row in sight.
-void TerminalRenderer::followCursor() {
-    if (screen_ == nullptr || size_.rows >= TEXT_AREA_ROWS) return;
-    const int row = std::min(screen_->cursorRow(), TEXT_AREA_ROWS);
+void TerminalRenderer::followCursor(const Screen& screen) {
+    if (size_.rows >= TEXT_AREA_ROWS) return;
+    const int row = std::min(screen.cursorRow(), TEXT_AREA_ROWS);
     int top = viewTop_;
     if (row < top) top = row;
     if (row >= top + size_.rows) top = row - size_.rows + 1;
@@ -671,14 +658,13 @@ void TerminalRenderer::followCursor() {
 // Puts the cursor where the model shows it, in its shape, and decides whether the write must
 // hide it: a cursor shown before and after that has been seen nowhere but at its old and its
 // new place is left shown; one the model hides is hidden before the write's output.
-void TerminalRenderer::placeVisibleCursor() {
-    const CursorShape shape = screen_->cursorShape();
-    const bool shown = shape != CursorShape::Hidden && visible(screen_->cursorRow(), 1);
+void TerminalRenderer::placeVisibleCursor(const Screen& screen) {
+    const CursorShape shape = screen.cursorShape();
+    const bool shown = shape != CursorShape::Hidden && visible(screen.cursorRow(), 1);
     if (shown) {
-        const int row = terminalRow(screen_->cursorRow());
+        const int row = terminalRow(screen.cursorRow());
         loadTerminalRow(row, passed_);
-        moveTo(row, std::min({screen_->cursorColumn(), SCREEN_WIDTH, size_.columns}),
-               passed_.data());
+        moveTo(row, std::min({screen.cursorColumn(), SCREEN_WIDTH, size_.columns}), passed_.data());
     }
     const bool strayed =
         strayed_ == Strayed::Widely ||
@@ -701,11 +687,11 @@ void TerminalRenderer::placeVisibleCursor() {
     }
 }
 
-void TerminalRenderer::publishExitRow() {
+void TerminalRenderer::publishExitRow(const Screen& screen) {
     int last = 0;
     for (int row = viewTop_; row <= SCREEN_ROWS && terminalRow(row) <= viewRows(); ++row) {
         for (int column = 1; column <= SCREEN_WIDTH; ++column) {
-            if (screen_->cell(row, column) != BLANK) {
+            if (screen.cell(row, column) != BLANK) {
                 last = row;
                 break;
             }
@@ -718,17 +704,15 @@ void TerminalRenderer::publishExitRow() {
                            .lineEnd = lineEnd});
 }
 
-void TerminalRenderer::flush() {
-    if (screen_ != nullptr) {
-        followCursor();
-        if (needsRedraw_) {
-            out_.clear();
-            drawAll();
-        }
-        updateRows();
-        placeVisibleCursor();
-        publishExitRow();
+void TerminalRenderer::flush(const Screen& screen) {
+    followCursor(screen);
+    if (needsRedraw_) {
+        out_.clear();
+        drawAll();
     }
+    updateRows(screen);
+    placeVisibleCursor(screen);
+    publishExitRow(screen);
     out_.append(static_cast<std::size_t>(bellsPending_), BELL);
     bellsPending_ = 0;
     writeStart_ = cursor_;

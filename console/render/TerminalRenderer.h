@@ -23,25 +23,22 @@ namespace davururi {
 // cursor's row.
 class TerminalRenderer final : public ScreenObserver {
   public:
-    TerminalRenderer(ByteSink& terminal, TerminalSize size, TerminalVocabulary vocabulary);
+    // `glyphs`: the terminal's character set.
+    TerminalRenderer(ByteSink& terminal, TerminalSize size, TerminalVocabulary vocabulary,
+                     GlyphEncoding glyphs = {});
 
-    // The model whose cells a redraw takes; the screen is built on this display, so it comes
-    // after construction.
-    void attach(const Screen& screen) { screen_ = &screen; }
-    // The terminal's character set, when it is not UTF-8; before start().
-    void useGlyphs(GlyphEncoding glyphs) { glyphs_ = std::move(glyphs); }
     // Takes the terminal for the run: autowrap off, rows 1 to 24 as the scrolling region,
     // cursor hidden (each where the vocabulary has it), everything blank.
-    void start();
+    void start(const Screen& screen);
     // After a resize, or when the terminal may have been changed by someone else: sets the
     // modes again and draws the whole model.
-    void redraw(TerminalSize size);
+    void redraw(const Screen& screen, TerminalSize size);
 
     void cellChanged(int row, int column, std::uint8_t code) override;
     void textAreaScrolled() override;
     void textAreaCleared() override;
     void bell() override;
-    void flush() override;
+    void flush(const Screen& screen) override;
 
     // Where the terminal's own cursor goes when the run ends; up to date after every flush, and
     // read by the signal handlers.
@@ -103,7 +100,7 @@ class TerminalRenderer final : public ScreenObserver {
     bool scrollsByLineFeed() const;
     int shiftBytes(TerminalVocabulary::Shifts shifts, int count) const;
     void appendShift(TerminalVocabulary::Shifts shifts, int count, char final);
-    int glyphBytes(std::uint8_t code);
+    int glyphBytes(std::uint8_t code) const;
     int passBytes(const Cell* cells, int from, int to);
     Motion chooseMotion(const Cursor& from, int row, int column, const Cell* cells);
     Motion chooseHorizontal(const Cursor& from, int column, const Cell* cells);
@@ -116,20 +113,19 @@ class TerminalRenderer final : public ScreenObserver {
     Patch planPatch(int terminalRowNumber, const std::vector<Cell>& cells, Cursor cursor);
     void sendPatch(int terminalRowNumber, std::vector<Cell>& cells, const Patch& patch);
     RowPlan planRow(int terminalRowNumber);
-    void updateRow(int row);
-    void updateRows();
+    void updateRow(const Screen& screen, int row);
+    void updateRows(const Screen& screen);
     void setModes();
     void drawAll();
-    void followCursor();
-    void placeVisibleCursor();
-    void publishExitRow();
+    void followCursor(const Screen& screen);
+    void placeVisibleCursor(const Screen& screen);
+    void publishExitRow(const Screen& screen);
 
     ByteSink& terminal_;
     TerminalSize size_;
     TerminalVocabulary vocabulary_;
     std::atomic<ExitRow> exitRow_{ExitRow{}};
-    const Screen* screen_ = nullptr;
-    GlyphEncoding glyphs_;
+    const GlyphEncoding glyphs_;
 
     std::string out_;
     // What the terminal shows in the model's columns; columns beyond 80 on a wider terminal are
@@ -141,8 +137,7 @@ class TerminalRenderer final : public ScreenObserver {
     std::vector<Cell> wanted_;
     std::vector<Cell> trial_;
     std::vector<Cell> passed_;
-    std::array<std::int8_t, 256> glyphBytes_{};  // 0 until measured
-    int viewTop_ = 1;                            // the model row shown on the terminal's first row
+    int viewTop_ = 1;  // the model row shown on the terminal's first row
     bool needsRedraw_ = false;
     int bellsPending_ = 0;  // one for each refusal, however many one write holds
     Cursor cursor_;

@@ -44,7 +44,7 @@ class Screen {
     std::string rowText(int row) const;
 
     // The end of one writer operation: everything changed so far must now be visible.
-    void flush() { observer_.flush(); }
+    void flush() { observer_.flush(*this); }
 
   private:
     void put(int row, int column, std::uint8_t code);

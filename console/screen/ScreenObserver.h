@@ -4,6 +4,8 @@
 
 namespace davururi {
 
+class Screen;
+
 enum class CursorShape : std::uint8_t {
     Hidden,
     Underline,      // overwrite mode: a line at the foot of the cell
@@ -13,7 +15,7 @@ enum class CursorShape : std::uint8_t {
 // What the screen model's changes are mirrored on: a real terminal, or nothing. The model
 // reports each change as it happens; flush() marks the end of one writer operation, when
 // everything reported so far must be visible. The cursor's place and shape are not reported:
-// an observer that shows them reads them from the model at flush.
+// an observer that shows them reads them from the model it is handed at flush.
 class ScreenObserver {
   public:
     virtual ~ScreenObserver() = default;
@@ -22,7 +24,7 @@ class ScreenObserver {
     virtual void textAreaScrolled() = 0;
     virtual void textAreaCleared() = 0;
     virtual void bell() = 0;
-    virtual void flush() = 0;
+    virtual void flush(const Screen& screen) = 0;
 };
 
 // The display of a run that has no console to show the screen on.
@@ -32,7 +34,7 @@ class NoScreenObserver final : public ScreenObserver {
     void textAreaScrolled() override {}
     void textAreaCleared() override {}
     void bell() override {}
-    void flush() override {}
+    void flush(const Screen&) override {}
 };
 
 }  // namespace davururi
