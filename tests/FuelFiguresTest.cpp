@@ -47,7 +47,21 @@ INSTANTIATE_TEST_SUITE_P(
         // extended quotient it would be 0x3E8D4133. Miles per gallon kept in binary32 between
         // the operations would be 21.970022 instead of 21.970024.
         FiguresCase{{45.0f, 350.0f, 60.0f},
-                    {0x40F8E38Eu, 0x414DB6DBu, 0x41AFC29Cu, 0x3E2F8AF9u, 0x3E8D4134u}}));
+                    {0x40F8E38Eu, 0x414DB6DBu, 0x41AFC29Cu, 0x3E2F8AF9u, 0x3E8D4134u}},
+        // Litres per 100 kilometers rounded to binary32 after the product would be 80.950005
+        // (shown 80.95 instead of 80.94), 1.345 (1.35 instead of 1.34) and 13.045 (13.05
+        // instead of 13.04); miles per gallon in binary32, 210.01616 in the second.
+        FiguresCase{{10.45f, 12.91f, 14.5f},
+                    {0x3F9E21CFu, 0x42A1E3D7u, 0x405F56D5u, 0x3F8FC3B8u, 0x3FE75DF5u}},
+        FiguresCase{{12.62f, 938.29f, 19.99f},
+                    {0x4294B2EAu, 0x3FAC28F5u, 0x43520424u, 0x3CAE8739u, 0x3D0C7030u}},
+        FiguresCase{{18.64f, 142.89f, 27.3f},
+                    {0x40F54E03u, 0x4150B851u, 0x41AD3AA9u, 0x3E43A433u, 0x3E9D6D6Eu}}));
+
+// The kilometers per litre, the cost per kilometer and the cost per mile are each one division
+// of two binary32 values: its extended quotient rounded to binary32 is the binary32 quotient
+// itself (64 bits of significand are more than twice 24 and 2), so no case tells those three
+// apart from a binary32 division; the cases above pin their bits all the same.
 
 TEST(FuelFiguresTest, NoCostGivesZeroCosts) {
     const FuelFigures figures = computeFigures({2.0f, 10.0f, 0.0f});
