@@ -27,6 +27,7 @@ class Program final : public ConsoleEvents {
     Program& operator=(const Program&) = delete;
 
     void run();
+    // For the tests' driver (tests/e2e/writer_driver.cpp), which runs its own screens instead.
     ConsoleWriter& writer() { return writer_; }
     ReplyReader& reader() { return reader_; }
 

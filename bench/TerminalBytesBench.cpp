@@ -37,9 +37,17 @@ constexpr double MICROSECONDS_PER_SECOND = 1e6;
 constexpr std::string_view FIRST_QUESTION = "Enter number of litres used, digits only ...";
 
 // The display counts what it sends; the bytes themselves go nowhere.
+// Counts what it is sent: the bytes and the writes.
 class NullTerminal final : public ByteSink {
   public:
-    void write(std::string_view bytes) override { benchmark::DoNotOptimize(bytes.data()); }
+    void write(std::string_view bytes) override {
+        benchmark::DoNotOptimize(bytes.data());
+        bytesSent += bytes.size();
+        ++writesSent;
+    }
+
+    std::size_t bytesSent = 0;
+    std::size_t writesSent = 0;
 };
 
 // A writer on a terminal display as at the start of a run: modes taken, screen cleared; with
@@ -60,19 +68,19 @@ struct TerminalConsole {
 // The bytes, writes and time of one change, from start() to the first stop().
 class Probe {
   public:
-    explicit Probe(const TerminalRenderer& display) : display_(display) {}
+    explicit Probe(const NullTerminal& terminal) : terminal_(terminal) {}
 
     void start() {
-        bytes_ = display_.bytesSent();
-        writes_ = display_.writesSent();
+        bytes_ = terminal_.bytesSent;
+        writes_ = terminal_.writesSent;
         running_ = true;
         started_ = Clock::now();
     }
     void stop() {
         if (!running_) return;
         elapsed_ = Clock::now() - started_;
-        bytes_ = display_.bytesSent() - bytes_;
-        writes_ = display_.writesSent() - writes_;
+        bytes_ = terminal_.bytesSent - bytes_;
+        writes_ = terminal_.writesSent - writes_;
         running_ = false;
     }
 
@@ -81,7 +89,7 @@ class Probe {
     double seconds() const { return std::chrono::duration<double>(elapsed_).count(); }
 
   private:
-    const TerminalRenderer& display_;
+    const NullTerminal& terminal_;
     std::size_t bytes_ = 0;
     std::size_t writes_ = 0;
     bool running_ = false;
@@ -134,7 +142,7 @@ void measureWriterChange(benchmark::State& state, WriterStep prepare, WriterStep
     for (auto _ : state) {
         TerminalConsole console;
         prepare(console.writer);
-        Probe probe(console.display);
+        Probe probe(console.terminal);
         probe.start();
         change(console.writer);
         probe.stop();
@@ -229,7 +237,7 @@ void measureReply(benchmark::State& state, const std::vector<Key>& keys, ProbedK
     CostTotals totals;
     for (auto _ : state) {
         TerminalConsole console(/*questionAsked=*/true);
-        Probe probe(console.display);
+        Probe probe(console.terminal);
         ProbedKeys source(keys, plan, probe);
         NoSleep sleeper;
         ReplyReader reader(console.writer, source, sleeper,

@@ -69,20 +69,12 @@ Key withModifiers(Key key, std::uint8_t modifiers) {
 // The xterm modifier parameter is 1 plus the bits 1 Shift, 2 Alt, 4 Ctrl and 8 Meta. Meta
 // counts as Alt; higher bits (Super, Hyper, the lock keys) do not change which key it is.
 std::uint8_t modifiersOfParameter(unsigned parameter) {
-    if (parameter <= 1) {
-        return NO_MODIFIERS;
-    }
+    if (parameter <= 1) return NO_MODIFIERS;
     const unsigned bits = parameter - 1;
     std::uint8_t modifiers = NO_MODIFIERS;
-    if ((bits & 1) != 0) {
-        modifiers |= SHIFT_MODIFIER;
-    }
-    if ((bits & (2 | 8)) != 0) {
-        modifiers |= ALT_MODIFIER;
-    }
-    if ((bits & 4) != 0) {
-        modifiers |= CTRL_MODIFIER;
-    }
+    if ((bits & 1) != 0) modifiers |= SHIFT_MODIFIER;
+    if ((bits & (2 | 8)) != 0) modifiers |= ALT_MODIFIER;
+    if ((bits & 4) != 0) modifiers |= CTRL_MODIFIER;
     return modifiers;
 }
 
@@ -95,22 +87,16 @@ struct Parameters {
 // intermediate bytes belong to reports and other protocols, never to a key of this table.
 std::optional<Parameters> parseParameters(std::string_view text) {
     Parameters parameters;
-    if (text.empty()) {
-        return parameters;
-    }
+    if (text.empty()) return parameters;
     parameters.count = 1;
     for (const char c : text) {
         if (c == ';') {
-            if (parameters.count == parameters.values.size()) {
-                return std::nullopt;
-            }
+            if (parameters.count == parameters.values.size()) return std::nullopt;
             ++parameters.count;
         } else if (c >= '0' && c <= '9') {
             unsigned& value = parameters.values[parameters.count - 1];
             value = value * 10 + static_cast<unsigned>(c - '0');
-            if (value > MAX_PARAMETER) {
-                return std::nullopt;
-            }
+            if (value > MAX_PARAMETER) return std::nullopt;
         } else {
             return std::nullopt;
         }
@@ -215,9 +201,7 @@ constexpr std::array<LetterKey, 5> SS3_LETTER_KEYS = {{
 template <std::size_t N>
 std::optional<Key> findLetter(const std::array<LetterKey, N>& table, char final) {
     for (const LetterKey& entry : table) {
-        if (entry.final == final) {
-            return entry.key;
-        }
+        if (entry.final == final) return entry.key;
     }
     return std::nullopt;
 }
@@ -227,15 +211,9 @@ std::optional<Key> findLetter(const std::array<LetterKey, N>& table, char final)
 constexpr char KEYPAD_OFFSET = 0x40;
 
 std::optional<Key> letterKey(char introducer, char final) {
-    if (auto key = findLetter(LETTER_KEYS, final)) {
-        return key;
-    }
-    if (introducer == CSI_INTRODUCER) {
-        return findLetter(CSI_LETTER_KEYS, final);
-    }
-    if (auto key = findLetter(SS3_LETTER_KEYS, final)) {
-        return key;
-    }
+    if (auto key = findLetter(LETTER_KEYS, final)) return key;
+    if (introducer == CSI_INTRODUCER) return findLetter(CSI_LETTER_KEYS, final);
+    if (auto key = findLetter(SS3_LETTER_KEYS, final)) return key;
     if ((final >= 'j' && final <= 'y') || final == 'M') {
         return Key::character(static_cast<std::uint8_t>(final - KEYPAD_OFFSET));
     }
@@ -244,9 +222,7 @@ std::optional<Key> letterKey(char introducer, char final) {
 
 Key numberedKey(const Parameters& parameters, char final) {
     const auto finalModifiers = modifiersOfNumberedFinal(final);
-    if (!finalModifiers || parameters.count == 0) {
-        return UNKNOWN;
-    }
+    if (!finalModifiers || parameters.count == 0) return UNKNOWN;
     for (const NumberedKey& entry : NUMBERED_KEYS) {
         if (entry.number == parameters.values[0]) {
             const unsigned modifier = parameters.count == 2 ? parameters.values[1] : 1;
@@ -259,18 +235,14 @@ Key numberedKey(const Parameters& parameters, char final) {
 // A letter key's modifier is its last parameter: "1;5D" in today's form, "5D" in the older one.
 Key lettered(const Parameters& parameters, char introducer, char final) {
     const auto key = letterKey(introducer, final);
-    if (!key || (parameters.count == 2 && parameters.values[0] > 1)) {
-        return UNKNOWN;
-    }
+    if (!key || (parameters.count == 2 && parameters.values[0] > 1)) return UNKNOWN;
     const unsigned modifier = parameters.count == 0 ? 1 : parameters.values[parameters.count - 1];
     return withModifiers(*key, modifiersOfParameter(modifier));
 }
 
 Key decodeSequence(char introducer, std::string_view parameterText, char final) {
     const auto parameters = parseParameters(parameterText);
-    if (!parameters) {
-        return UNKNOWN;
-    }
+    if (!parameters) return UNKNOWN;
     if (introducer == CSI_INTRODUCER && modifiersOfNumberedFinal(final)) {
         return numberedKey(*parameters, final);
     }
@@ -291,18 +263,12 @@ Key withPrefix(Key key, std::uint8_t prefixModifiers) {
 // The Linux console sends F1 to F5 as CSI '[' and a letter A to E.
 Step parseLinuxFunctionKey(std::string_view bytes, std::size_t letterAt,
                            std::uint8_t prefixModifiers) {
-    if (letterAt >= bytes.size()) {
-        return NEED_MORE;
-    }
+    if (letterAt >= bytes.size()) return NEED_MORE;
     const std::uint8_t letter = byteAt(bytes, letterAt);
-    if (!isFinalByte(letter)) {
-        return {UNKNOWN, letterAt};
-    }
+    if (!isFinalByte(letter)) return {UNKNOWN, letterAt};
     constexpr std::array<KeyName, 5> KEYS = {KeyName::F1, KeyName::F2, KeyName::F3, KeyName::F4,
                                              KeyName::F5};
-    if (letter < 'A' || letter >= 'A' + KEYS.size()) {
-        return {UNKNOWN, letterAt + 1};
-    }
+    if (letter < 'A' || letter >= 'A' + KEYS.size()) return {UNKNOWN, letterAt + 1};
     return {Key::named(KEYS[letter - 'A'], prefixModifiers), letterAt + 1};
 }
 
@@ -322,9 +288,7 @@ Step parseSequence(std::string_view bytes, std::size_t introducerAt, std::uint8_
                                            static_cast<char>(byte));
             return {withPrefix(key, prefixModifiers), i + 1};
         }
-        if (!isParameterOrIntermediateByte(byte)) {
-            return {UNKNOWN, i};
-        }
+        if (!isParameterOrIntermediateByte(byte)) return {UNKNOWN, i};
     }
     return NEED_MORE;
 }
@@ -338,9 +302,7 @@ struct Utf8Lead {
 };
 
 std::optional<Utf8Lead> utf8Lead(std::uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return Utf8Lead{2, lead & 0x1Fu, 0x80, 0xBF};
-    }
+    if (lead >= 0xC2 && lead <= 0xDF) return Utf8Lead{2, lead & 0x1Fu, 0x80, 0xBF};
     if (lead >= 0xE0 && lead <= 0xEF) {
         return Utf8Lead{3, lead & 0x0Fu, lead == 0xE0 ? std::uint8_t{0xA0} : std::uint8_t{0x80},
                         lead == 0xED ? std::uint8_t{0x9F} : std::uint8_t{0xBF}};
@@ -354,20 +316,14 @@ std::optional<Utf8Lead> utf8Lead(std::uint8_t lead) {
 
 Step parseUtf8(std::string_view bytes, std::uint8_t modifiers) {
     const auto lead = utf8Lead(byteAt(bytes, 0));
-    if (!lead) {
-        return {UNKNOWN, 1};
-    }
+    if (!lead) return {UNKNOWN, 1};
     char32_t character = lead->bits;
     for (std::size_t i = 1; i < lead->length; ++i) {
-        if (i >= bytes.size()) {
-            return NEED_MORE;
-        }
+        if (i >= bytes.size()) return NEED_MORE;
         const std::uint8_t byte = byteAt(bytes, i);
         const std::uint8_t low = i == 1 ? lead->secondLow : std::uint8_t{0x80};
         const std::uint8_t high = i == 1 ? lead->secondHigh : std::uint8_t{0xBF};
-        if (byte < low || byte > high) {
-            return {UNKNOWN, i};
-        }
+        if (byte < low || byte > high) return {UNKNOWN, i};
         character = (character << 6) | (byte & 0x3Fu);
     }
     const auto code = codeOfTypedCharacter(character);
@@ -380,9 +336,7 @@ Step parseCharacter(std::string_view bytes, std::uint8_t modifiers,
                     const KeyboardEncoding& encoding) {
     const std::uint8_t byte = byteAt(bytes, 0);
     if (byte >= 0x80) {
-        if (encoding.utf8) {
-            return parseUtf8(bytes, modifiers);
-        }
+        if (encoding.utf8) return parseUtf8(bytes, modifiers);
         const auto code = encoding.codesOfHighBytes[byte - 0x80];
         return {code ? Key::character(*code, modifiers) : Key::named(KeyName::Unmappable), 1};
     }
@@ -398,35 +352,21 @@ bool isIntroducer(char c) {
 // (Alt-Enter, Alt-Backspace): the bytes came within the Esc time-out of each other, so they are
 // one key, not an Esc typed before another.
 Step parseEscape(std::string_view bytes, const KeyboardEncoding& encoding) {
-    if (bytes.size() < 2) {
-        return NEED_MORE;
-    }
-    if (isIntroducer(bytes[1])) {
-        return parseSequence(bytes, 1, NO_MODIFIERS);
-    }
+    if (bytes.size() < 2) return NEED_MORE;
+    if (isIntroducer(bytes[1])) return parseSequence(bytes, 1, NO_MODIFIERS);
     if (byteAt(bytes, 1) == KEY_ESCAPE) {
-        if (bytes.size() < 3) {
-            return NEED_MORE;
-        }
-        if (isIntroducer(bytes[2])) {
-            return parseSequence(bytes, 2, ALT_MODIFIER);
-        }
+        if (bytes.size() < 3) return NEED_MORE;
+        if (isIntroducer(bytes[2])) return parseSequence(bytes, 2, ALT_MODIFIER);
         return {Key::character(KEY_ESCAPE), 1};
     }
-    if (byteAt(bytes, 1) == KEY_TAB) {
-        return {Key::named(KeyName::BackTab), 2};
-    }
+    if (byteAt(bytes, 1) == KEY_TAB) return {Key::named(KeyName::BackTab), 2};
     const Step step = parseCharacter(bytes.substr(1), ALT_MODIFIER, encoding);
-    if (!step.key) {
-        return NEED_MORE;
-    }
+    if (!step.key) return NEED_MORE;
     return {step.key, step.consumed + 1};
 }
 
 Step parse(std::string_view bytes, const KeyboardEncoding& encoding) {
-    if (byteAt(bytes, 0) == KEY_ESCAPE) {
-        return parseEscape(bytes, encoding);
-    }
+    if (byteAt(bytes, 0) == KEY_ESCAPE) return parseEscape(bytes, encoding);
     return parseCharacter(bytes, NO_MODIFIERS, encoding);
 }
 
@@ -434,9 +374,7 @@ Step parse(std::string_view bytes, const KeyboardEncoding& encoding) {
 // with nothing after them are what the terminal sends for Alt-[ and Alt-Shift-O. Anything else
 // is a cut-off sequence.
 Key keyOfCutOff(std::string_view bytes) {
-    if (bytes.size() == 1 && byteAt(bytes, 0) == KEY_ESCAPE) {
-        return Key::character(KEY_ESCAPE);
-    }
+    if (bytes.size() == 1 && byteAt(bytes, 0) == KEY_ESCAPE) return Key::character(KEY_ESCAPE);
     if (bytes.size() == 2 && byteAt(bytes, 0) == KEY_ESCAPE && isIntroducer(bytes[1])) {
         return Key::character(byteAt(bytes, 1), ALT_MODIFIER);
     }
@@ -468,9 +406,7 @@ void KeyDecoder::decodePending() {
 }
 
 void KeyDecoder::expire() {
-    if (pending_.empty()) {
-        return;
-    }
+    if (pending_.empty()) return;
     // ESC ESC waits for a sequence to give Alt to; without one, each ESC is the Esc key.
     if (pending_.size() == 2 && byteAt(pending_, 0) == KEY_ESCAPE &&
         byteAt(pending_, 1) == KEY_ESCAPE) {
@@ -484,9 +420,7 @@ void KeyDecoder::expire() {
 
 // The editor ignores unknown keys, so a caller that asks before hasKey() loses nothing.
 Key KeyDecoder::takeKey() {
-    if (keys_.empty()) {
-        return UNKNOWN;
-    }
+    if (keys_.empty()) return UNKNOWN;
     const Key key = keys_.front();
     keys_.pop_front();
     return key;

@@ -9,8 +9,7 @@ namespace {
 // the two are one key (a sequence, or Alt with that key). Long enough that a cursor key whose
 // bytes a slow link splits is still one key (a lone Esc would delete the reply and type the
 // rest of the sequence), short enough that Esc and the next key typed by a person are two keys
-// (Esc is a reach from the other keys, and the next key comes well over 100 ms after it). vim waits
-// 100 ms for key codes.
+// (Esc is a reach from the other keys, and the next key comes well over 100 ms after it).
 constexpr std::chrono::milliseconds ESCAPE_TIMEOUT{100};
 // Keys decoded ahead during a pause: more than a whole reply with its editing.
 constexpr std::size_t MAX_QUEUED_KEYS = 1024;

@@ -720,8 +720,6 @@ void TerminalRenderer::flush(const Screen& screen) {
     strayed_ = Strayed::Nowhere;
     if (out_.empty()) return;
     terminal_.write(out_);
-    bytesSent_ += out_.size();
-    ++writesSent_;
     out_.clear();
 }
 

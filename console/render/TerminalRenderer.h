@@ -44,10 +44,6 @@ class TerminalRenderer final : public ScreenObserver {
     // read by the signal handlers.
     const std::atomic<ExitRow>& exitRow() const { return exitRow_; }
 
-    // Counters for the benchmarks: bytes and writes sent so far.
-    std::size_t bytesSent() const { return bytesSent_; }
-    std::size_t writesSent() const { return writesSent_; }
-
   private:
     using Cell = std::uint16_t;
     static constexpr Cell UNKNOWN = 0xFFFF;  // a cell whose terminal content is unknown
@@ -148,8 +144,6 @@ class TerminalRenderer final : public ScreenObserver {
     Strayed strayed_ = Strayed::Nowhere;
     bool cursorVisible_ = true;  // unknown at start: assume shown so that the first hide is sent
     CursorShape shape_ = CursorShape::Hidden;
-    std::size_t bytesSent_ = 0;
-    std::size_t writesSent_ = 0;
 };
 
 }  // namespace davururi

@@ -39,7 +39,7 @@ struct TerminalVocabulary {
     static constexpr TerminalVocabulary full() { return {}; }
     // A console that takes absolute positions, erases, text, cursor hiding and the bell only:
     // no control characters for moves, no relative moves, no inserts or deletes, no scrolling
-    // region (rows 1 to 24 scroll by being written again), no autowrap control.
+    // region (rows 1 to 24 scroll by being written again), no autowrap control; for the tests.
     static constexpr TerminalVocabulary basic() {
         return {.carriageReturn = false,
                 .lineFeed = false,

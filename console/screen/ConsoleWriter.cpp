@@ -64,10 +64,6 @@ void ConsoleWriter::tab(std::int16_t n) {
     while (column() < target) putChar(BLANK);
 }
 
-std::string ConsoleWriter::formatNumber(const NumericPicture& picture, float value) const {
-    return davururi::formatNumber(picture, value);
-}
-
 void ConsoleWriter::writeNumberLine(const NumericPicture& picture, float value) {
     Operation op(*this);
     writeWithoutFitRule(formatNumber(picture, value));
@@ -101,11 +97,6 @@ void ConsoleWriter::placeCursor(int row, int column) {
 void ConsoleWriter::setCursorShape(CursorShape shape) {
     Operation op(*this);
     screen_.setCursorShape(shape);
-}
-
-void ConsoleWriter::blankBottomRow() {
-    Operation op(*this);
-    screen_.writeBottomRow({});
 }
 
 void ConsoleWriter::beep() {

@@ -27,7 +27,6 @@ class ConsoleWriter {
     // the line; output goes on at column 1 without a line end of the writer's.
     void lineEndedByTerminalEcho();
     void tab(std::int16_t n);
-    std::string formatNumber(const NumericPicture& picture, float value) const;
     void writeNumberLine(const NumericPicture& picture, float value);
     void writeChar(std::uint8_t code);
     // Characters one by one as writeChar writes them, as one operation: without the fit rule
@@ -39,12 +38,10 @@ class ConsoleWriter {
     void moveCursorLeft();
     void placeCursor(int row, int column);
     void setCursorShape(CursorShape shape);
-    void blankBottomRow();
     void beep();
 
     // Ctrl-T: switches the function-key line and redraws row 25.
     void toggleFunctionKeyLine();
-    bool functionKeyLineOn() const { return functionKeys_.on; }
 
     bool outputRedirected() const { return output_ != nullptr; }
 

@@ -14,7 +14,6 @@ void Screen::put(int row, int column, std::uint8_t code) {
 }
 
 void Screen::hideCursor() {
-    if (shape_ == CursorShape::Hidden) return;
     shape_ = CursorShape::Hidden;
 }
 

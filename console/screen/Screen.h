@@ -40,7 +40,7 @@ class Screen {
     int cursorColumn() const { return cursorColumn_; }
     CursorShape cursorShape() const { return shape_; }
     std::uint8_t cell(int row, int column) const { return cells_[row - 1][column - 1]; }
-    // The row's 80 codes as a byte string, for tests and redraws.
+    // The row's 80 codes as a byte string; for the tests.
     std::string rowText(int row) const;
 
     // The end of one writer operation: everything changed so far must now be visible.
