@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "keys/KeyDecoder.h"
+#include "support/TerminalBytes.h"
 #include "terminal/LocaleCharacterSet.h"
 
 namespace davururi {
@@ -82,7 +83,8 @@ TerminalCharacterSet setOf(std::string_view codeset) {
 TEST(CharacterSet, GlyphsAreSentInTheTerminalsCharacterSet) {
     for (const GlyphCase& entry : GLYPHS) {
         SCOPED_TRACE(std::string(entry.codeset) + ", code " + std::to_string(entry.code));
-        EXPECT_EQ(setOf(entry.codeset).glyphs.bytesOf(entry.code), entry.bytes);
+        EXPECT_EQ(testing::sent(setOf(entry.codeset).glyphs.bytesOf(entry.code)),
+                  testing::sent(entry.bytes));
     }
 }
 
@@ -114,8 +116,9 @@ TEST(CharacterSet, ALocaleNotInstalledKeepsTheSetItNames) {
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(std::string(entry.locale) + ", code " + std::to_string(entry.code));
-        EXPECT_EQ(characterSetOfUninstalledLocale(entry.locale).glyphs.bytesOf(entry.code),
-                  entry.bytes);
+        EXPECT_EQ(
+            testing::sent(characterSetOfUninstalledLocale(entry.locale).glyphs.bytesOf(entry.code)),
+            testing::sent(entry.bytes));
     }
 }
 
@@ -129,8 +132,8 @@ TEST(CharacterSet, TheEnvironmentsLocaleIsReadEvenWhenNotInstalled) {
     } else {
         unsetenv("LC_ALL");
     }
-    EXPECT_EQ(set.glyphs.bytesOf(1), "?");
-    EXPECT_EQ(set.glyphs.bytesOf(130), "\xE9");
+    EXPECT_EQ(testing::sent(set.glyphs.bytesOf(1)), testing::sent("?"));
+    EXPECT_EQ(testing::sent(set.glyphs.bytesOf(130)), testing::sent("\xE9"));
 }
 
 bool isControl(char32_t c) {

@@ -5,13 +5,13 @@
 #include <iterator>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "keys/Cp437.h"
 #include "keys/KeyDecoder.h"
+#include "support/TerminalBytes.h"
 
 namespace davururi {
 
@@ -51,20 +51,7 @@ constexpr Key UNKNOWN = Key::named(KeyName::Unknown);
 constexpr Key UNMAPPABLE = Key::named(KeyName::Unmappable);
 constexpr std::uint8_t CTRL_SHIFT = CTRL_MODIFIER | SHIFT_MODIFIER;
 
-std::string shown(std::string_view bytes) {
-    std::ostringstream text;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned>(static_cast<unsigned char>(c));
-        if (byte == KEY_ESCAPE) {
-            text << "ESC ";
-        } else if (byte > 32 && byte < 127) {
-            text << c << ' ';
-        } else {
-            text << "0x" << std::hex << byte << std::dec << ' ';
-        }
-    }
-    return text.str();
-}
+using testing::symbolic;
 
 std::vector<Key> takeAll(KeyDecoder& decoder) {
     std::vector<Key> keys;
@@ -90,6 +77,23 @@ std::vector<Key> decodeThenExpire(std::string_view bytes) {
     decoder.expire();
     EXPECT_FALSE(decoder.midSequence());
     return takeAll(decoder);
+}
+
+// Bytes as they arrive, and the keys they are.
+struct Decoding {
+    std::string_view bytes;
+    std::vector<Key> keys;
+};
+
+// What follows the bytes: nothing yet, or the Esc time-out.
+enum class Then { Nothing, TimeOut };
+
+void expectDecodings(const std::vector<Decoding>& cases, Then then = Then::Nothing) {
+    for (const Decoding& entry : cases) {
+        SCOPED_TRACE(symbolic(entry.bytes));
+        EXPECT_EQ(then == Then::TimeOut ? decodeThenExpire(entry.bytes) : decode(entry.bytes),
+                  entry.keys);
+    }
 }
 
 struct TerminalKey {
@@ -237,8 +241,8 @@ const std::vector<TerminalKey> TERMINAL_KEYS = {
 
 TEST(KeyDecoderTest, DecodesWhatTerminalsSend) {
     for (const TerminalKey& entry : TERMINAL_KEYS) {
-        SCOPED_TRACE(testing::Message()
-                     << entry.terminal << " " << entry.capability << ": " << shown(entry.bytes));
+        SCOPED_TRACE(::testing::Message()
+                     << entry.terminal << " " << entry.capability << ": " << symbolic(entry.bytes));
         EXPECT_EQ(decode(entry.bytes), std::vector<Key>{entry.key});
     }
 }
@@ -247,7 +251,7 @@ TEST(KeyDecoderTest, DecodesWhatTerminalsSend) {
 // come out before its last byte, and the decoder must say that it is waiting.
 TEST(KeyDecoderTest, HoldsEverySequenceUntilItsLastByte) {
     for (const TerminalKey& entry : TERMINAL_KEYS) {
-        SCOPED_TRACE(testing::Message() << entry.terminal << " " << entry.capability);
+        SCOPED_TRACE(::testing::Message() << entry.terminal << " " << entry.capability);
         KeyDecoder decoder;
         for (std::size_t i = 0; i + 1 < entry.bytes.size(); ++i) {
             decoder.feed(static_cast<std::uint8_t>(entry.bytes[i]));
@@ -271,73 +275,49 @@ TEST(KeyDecoderTest, SequencesBackToBackStayApart) {
 }
 
 TEST(KeyDecoderTest, PlainBytesAreTheirCodes) {
-    struct Case {
-        std::string_view bytes;
-        Key key;
-    };
-    const std::vector<Case> cases = {
-        {std::string_view("\0", 1), character(KEY_CTRL_2)},
-        {"\001", character(1)},
-        {"\003", character(KEY_CTRL_C)},
-        {"\b", character(KEY_BACKSPACE)},
-        {"\177", character(KEY_BACKSPACE)},
-        {"\t", character(KEY_TAB)},
-        {"\n", character(KEY_LINE_FEED)},
-        {"\r", character(KEY_ENTER)},
-        {"\034", character(28)},  // Ctrl-backslash
-        {"\035", character(29)},  // Ctrl-]
-        {"\037", character(31)},  // Ctrl-_
-        {" ", character(' ')},
-        {"a", character('a')},
-        {"~", character('~')},
-    };
-    for (const Case& entry : cases) {
-        SCOPED_TRACE(shown(entry.bytes));
-        EXPECT_EQ(decode(entry.bytes), std::vector<Key>{entry.key});
-    }
+    expectDecodings({
+        {std::string_view("\0", 1), {character(KEY_CTRL_2)}},
+        {"\001", {character(1)}},
+        {"\003", {character(KEY_CTRL_C)}},
+        {"\b", {character(KEY_BACKSPACE)}},
+        {"\177", {character(KEY_BACKSPACE)}},
+        {"\t", {character(KEY_TAB)}},
+        {"\n", {character(KEY_LINE_FEED)}},
+        {"\r", {character(KEY_ENTER)}},
+        {"\034", {character(28)}},  // Ctrl-backslash
+        {"\035", {character(29)}},  // Ctrl-]
+        {"\037", {character(31)}},  // Ctrl-_
+        {" ", {character(' ')}},
+        {"a", {character('a')}},
+        {"~", {character('~')}},
+    });
 }
 
 TEST(KeyDecoderTest, EscapeBeforeAKeyIsAlt) {
-    struct Case {
-        std::string_view bytes;
-        Key key;
-    };
-    const std::vector<Case> cases = {
-        {"\033x", character('x', ALT_MODIFIER)},
-        {"\033X", character('X', ALT_MODIFIER)},
-        {"\0331", character('1', ALT_MODIFIER)},
-        {"\033-", character('-', ALT_MODIFIER)},
-        {"\033=", character('=', ALT_MODIFIER)},
-        {"\033 ", character(' ', ALT_MODIFIER)},
-        {"\033\xC3\xA9", character(static_cast<char>(130), ALT_MODIFIER)},  // Alt-é
-        {"\033\033[1;5D", named(KeyName::Left, CTRL_MODIFIER | ALT_MODIFIER)},
-    };
-    for (const Case& entry : cases) {
-        SCOPED_TRACE(shown(entry.bytes));
-        EXPECT_EQ(decode(entry.bytes), std::vector<Key>{entry.key});
-    }
+    expectDecodings({
+        {"\033x", {character('x', ALT_MODIFIER)}},
+        {"\033X", {character('X', ALT_MODIFIER)}},
+        {"\0331", {character('1', ALT_MODIFIER)}},
+        {"\033-", {character('-', ALT_MODIFIER)}},
+        {"\033=", {character('=', ALT_MODIFIER)}},
+        {"\033 ", {character(' ', ALT_MODIFIER)}},
+        {"\033\xC3\xA9", {character(static_cast<char>(130), ALT_MODIFIER)}},  // Alt-é
+        {"\033\033[1;5D", {named(KeyName::Left, CTRL_MODIFIER | ALT_MODIFIER)}},
+    });
 }
 
 // ESC and a control byte that follows it within the Esc time-out are one key, Alt with that
 // control key; ESC Tab is the Linux console's Shift-Tab.
 TEST(KeyDecoderTest, EscapeBeforeAControlKeyIsAltWithThatKey) {
-    struct Case {
-        std::string_view bytes;
-        Key key;
-    };
-    const std::vector<Case> cases = {
-        {"\033\r", character(KEY_ENTER, ALT_MODIFIER)},
-        {"\033\177", character(KEY_BACKSPACE, ALT_MODIFIER)},
-        {"\033\b", character(KEY_BACKSPACE, ALT_MODIFIER)},
-        {"\033\003", character(KEY_CTRL_C, ALT_MODIFIER)},
-        {"\033\001", character(1, ALT_MODIFIER)},
-        {std::string_view("\033\0", 2), character(KEY_CTRL_2, ALT_MODIFIER)},
-        {"\033\t", named(KeyName::BackTab)},
-    };
-    for (const Case& entry : cases) {
-        SCOPED_TRACE(shown(entry.bytes));
-        EXPECT_EQ(decode(entry.bytes), std::vector<Key>{entry.key});
-    }
+    expectDecodings({
+        {"\033\r", {character(KEY_ENTER, ALT_MODIFIER)}},
+        {"\033\177", {character(KEY_BACKSPACE, ALT_MODIFIER)}},
+        {"\033\b", {character(KEY_BACKSPACE, ALT_MODIFIER)}},
+        {"\033\003", {character(KEY_CTRL_C, ALT_MODIFIER)}},
+        {"\033\001", {character(1, ALT_MODIFIER)}},
+        {std::string_view("\033\0", 2), {character(KEY_CTRL_2, ALT_MODIFIER)}},
+        {"\033\t", {named(KeyName::BackTab)}},
+    });
 }
 
 TEST(KeyDecoderTest, LoneEscapeWaitsForTheTimeOut) {
@@ -353,25 +333,19 @@ TEST(KeyDecoderTest, LoneEscapeWaitsForTheTimeOut) {
 }
 
 TEST(KeyDecoderTest, TimeOutResolvesWhatIsPending) {
-    struct Case {
-        std::string_view bytes;
-        std::vector<Key> keys;
-    };
-    const std::vector<Case> cases = {
-        {"\033\033", {character(KEY_ESCAPE), character(KEY_ESCAPE)}},
-        {"x\033", {character('x'), character(KEY_ESCAPE)}},
-        {"\033[", {character('[', ALT_MODIFIER)}},
-        {"\033O", {character('O', ALT_MODIFIER)}},
-        {"\033[1;5", {UNKNOWN}},
-        {"\033[[", {UNKNOWN}},
-        {"\033\033[", {UNKNOWN}},
-        {"\033\xC3", {UNKNOWN}},
-        {"\xE2\x82", {UNKNOWN}},
-    };
-    for (const Case& entry : cases) {
-        SCOPED_TRACE(shown(entry.bytes));
-        EXPECT_EQ(decodeThenExpire(entry.bytes), entry.keys);
-    }
+    expectDecodings(
+        {
+            {"\033\033", {character(KEY_ESCAPE), character(KEY_ESCAPE)}},
+            {"x\033", {character('x'), character(KEY_ESCAPE)}},
+            {"\033[", {character('[', ALT_MODIFIER)}},
+            {"\033O", {character('O', ALT_MODIFIER)}},
+            {"\033[1;5", {UNKNOWN}},
+            {"\033[[", {UNKNOWN}},
+            {"\033\033[", {UNKNOWN}},
+            {"\033\xC3", {UNKNOWN}},
+            {"\xE2\x82", {UNKNOWN}},
+        },
+        Then::TimeOut);
 }
 
 TEST(KeyDecoderTest, EscapeTwiceBeforeAKeyIsEscThenAlt) {
@@ -401,28 +375,20 @@ TEST(KeyDecoderTest, UnknownSequencesAreConsumedWhole) {
         "\033\033[99~",   // unknown after the Alt prefix
     };
     for (const std::string_view bytes : sequences) {
-        SCOPED_TRACE(shown(bytes));
+        SCOPED_TRACE(symbolic(bytes));
         EXPECT_EQ(decode(std::string(bytes) + "x"), (std::vector<Key>{UNKNOWN, character('x')}));
     }
 }
 
 // A byte that cannot continue a sequence cuts it off; the byte itself is still a key.
 TEST(KeyDecoderTest, InterruptedSequenceKeepsTheInterruptingKey) {
-    struct Case {
-        std::string_view bytes;
-        std::vector<Key> keys;
-    };
-    const std::vector<Case> cases = {
+    expectDecodings({
         {"\033[1;5\r", {UNKNOWN, character(KEY_ENTER)}},
         {"\033[1\033[A", {UNKNOWN, named(KeyName::Up)}},
         {"\033O\177", {UNKNOWN, character(KEY_BACKSPACE)}},
         {"\033[[\r", {UNKNOWN, character(KEY_ENTER)}},
         {"\033[\xC3\xA9", {UNKNOWN, character(static_cast<char>(130))}},
-    };
-    for (const Case& entry : cases) {
-        SCOPED_TRACE(shown(entry.bytes));
-        EXPECT_EQ(decode(entry.bytes), entry.keys);
-    }
+    });
 }
 
 TEST(KeyDecoderTest, OverlongSequenceIsOneUnknownKey) {
@@ -444,33 +410,25 @@ TEST(KeyDecoderTest, OverlongSequenceCutOffByTheTimeOut) {
 }
 
 TEST(KeyDecoderTest, Utf8TextBecomesItsCodes) {
-    struct Case {
-        std::string_view bytes;
-        Key key;
-    };
-    const std::vector<Case> cases = {
-        {"\xC3\xA9", Key::character(130)},      // é
-        {"\xC3\xBC", Key::character(129)},      // ü
-        {"\xC3\x87", Key::character(128)},      // Ç
-        {"\xC3\x9F", Key::character(225)},      // ß
-        {"\xCE\xB2", Key::character(225)},      // β, the same glyph
-        {"\xC2\xBD", Key::character(171)},      // ½
-        {"\xE2\x96\x88", Key::character(219)},  // █
-        {"\xE2\x95\xAC", Key::character(206)},  // ╬
-        {"\xC2\xA0", Key::character(255)},      // no-break space
-        {"\xE2\x8C\x82", Key::character(127)},  // ⌂
-        {"\xE2\x82\xAC", UNMAPPABLE},           // €
-        {"\xC3\xB8", UNMAPPABLE},               // ø
-        {"\xE2\x99\xAA", UNMAPPABLE},           // ♪, the glyph of 13, must not be Enter
-        {"\xE2\x98\xBA", UNMAPPABLE},           // ☺, the glyph of 1
-        {"\xC2\x85", UNMAPPABLE},               // a C1 control
-        {"\xF0\x9F\x98\x80", UNMAPPABLE},       // an emoji, four bytes
-        {"\xF4\x8F\xBF\xBF", UNMAPPABLE},       // U+10FFFF, the last code point
-    };
-    for (const Case& entry : cases) {
-        SCOPED_TRACE(shown(entry.bytes));
-        EXPECT_EQ(decode(entry.bytes), std::vector<Key>{entry.key});
-    }
+    expectDecodings({
+        {"\xC3\xA9", {Key::character(130)}},      // é
+        {"\xC3\xBC", {Key::character(129)}},      // ü
+        {"\xC3\x87", {Key::character(128)}},      // Ç
+        {"\xC3\x9F", {Key::character(225)}},      // ß
+        {"\xCE\xB2", {Key::character(225)}},      // β, the same glyph
+        {"\xC2\xBD", {Key::character(171)}},      // ½
+        {"\xE2\x96\x88", {Key::character(219)}},  // █
+        {"\xE2\x95\xAC", {Key::character(206)}},  // ╬
+        {"\xC2\xA0", {Key::character(255)}},      // no-break space
+        {"\xE2\x8C\x82", {Key::character(127)}},  // ⌂
+        {"\xE2\x82\xAC", {UNMAPPABLE}},           // €
+        {"\xC3\xB8", {UNMAPPABLE}},               // ø
+        {"\xE2\x99\xAA", {UNMAPPABLE}},           // ♪, the glyph of 13, must not be Enter
+        {"\xE2\x98\xBA", {UNMAPPABLE}},           // ☺, the glyph of 1
+        {"\xC2\x85", {UNMAPPABLE}},               // a C1 control
+        {"\xF0\x9F\x98\x80", {UNMAPPABLE}},       // an emoji, four bytes
+        {"\xF4\x8F\xBF\xBF", {UNMAPPABLE}},       // U+10FFFF, the last code point
+    });
 }
 
 // Malformed UTF-8 gives only unknown keys (how many does not matter: the editor ignores them);
@@ -508,7 +466,7 @@ TEST(KeyDecoderTest, MalformedUtf8IsUnknownAndResynchronises) {
         {"\xC3\r", {character(KEY_ENTER)}},
     };
     for (const Case& entry : cases) {
-        SCOPED_TRACE(shown(entry.bytes));
+        SCOPED_TRACE(symbolic(entry.bytes));
         const std::vector<Key> keys = decode(entry.bytes);
         std::vector<Key> validKeys;
         std::copy_if(keys.begin(), keys.end(), std::back_inserter(validKeys),

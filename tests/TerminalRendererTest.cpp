@@ -10,9 +10,13 @@
 #include "support/CapturedBytes.h"
 #include "support/KeyBursts.h"
 #include "support/KeyScript.h"
+#include "support/TerminalBytes.h"
 
 namespace davururi {
 namespace {
+
+using testing::sent;
+using testing::symbolic;
 
 // The writer on a terminal display whose bytes are captured.
 struct DisplayFixture : ::testing::Test {
@@ -37,26 +41,26 @@ TEST_F(DisplayFixture, StartTakesTheModesAndClears) {
                                                  TerminalVocabulary::full());
     screen = std::make_unique<Screen>(*display);
     display->start(*screen);
-    EXPECT_EQ(terminal.take(), "\x1b[?25l\x1b[?7l\x1b[1;24r\x1b[2J");
+    EXPECT_EQ(terminal.take(), sent("\x1b[?25l\x1b[?7l\x1b[1;24r\x1b[2J"));
 }
 
 TEST_F(DisplayFixture, SmallChangesSendFewBytesInOneWrite) {
     start();
     writer->writeText("Litres = ");
     // The trailing blank is already blank on the terminal: nothing is sent for it.
-    EXPECT_EQ(terminal.take(), "\x1b[HLitres =");
+    EXPECT_EQ(terminal.take(), sent("\x1b[HLitres ="));
     const int writes = terminal.writes;
     writer->writeChar('x');
-    EXPECT_EQ(terminal.take(), " x");  // passing one cell is cheaper than positioning
+    EXPECT_EQ(terminal.take(), sent(" x"));  // passing one cell is cheaper than positioning
     EXPECT_EQ(terminal.writes, writes + 1);
 
     writer->clearScreen();
-    EXPECT_EQ(terminal.take(), "\x1b[24;80H\x1b[1J");  // rows 1 to 24 only; row 25 unchanged
+    EXPECT_EQ(terminal.take(), sent("\x1b[24;80H\x1b[1J"));  // rows 1 to 24 only; row 25 unchanged
 
     writer->placeCursor(24, 1);
     writer->endLine();
     // The cursor is on row 24 already: a line feed at the bottom of the region scrolls it.
-    EXPECT_EQ(terminal.take(), "\n");
+    EXPECT_EQ(terminal.take(), sent("\n"));
 }
 
 // Relative moves are taken only where a real terminal makes them: a move down stops at the
@@ -67,7 +71,7 @@ TEST_F(DisplayFixture, RowTwentyFiveIsReachedFromTheRegionByAnAbsolutePosition) 
     writer->writeText("x");
     terminal.take();
     writer->toggleFunctionKeyLine();
-    EXPECT_EQ(terminal.take().rfind("\x1b[25H1", 0), 0u);
+    EXPECT_EQ(terminal.take().bytes.rfind("\x1b[25H1", 0), 0u);
 }
 
 TEST_F(DisplayFixture, UnchangedCellsAreNotSentAgain) {
@@ -76,13 +80,13 @@ TEST_F(DisplayFixture, UnchangedCellsAreNotSentAgain) {
     terminal.take();
     writer->placeCursor(1, 1);
     writer->writeText("abd");
-    EXPECT_EQ(terminal.take(), "\bd");  // one column back from where "abc" left the cursor
+    EXPECT_EQ(terminal.take(), sent("\bd"));  // one column back from where "abc" left the cursor
 }
 
 TEST_F(DisplayFixture, EveryCodeIsSentAsAGlyphNeverAsAControlByte) {
     start();
     for (int code = 0; code < 256; ++code) writer->writeChar(static_cast<std::uint8_t>(code));
-    const std::string bytes = terminal.take();
+    const std::string bytes = terminal.take().bytes;
     // Strip the program's own control sequences and its moves to the next row; nothing else
     // may be a control byte.
     const std::string text =
@@ -98,11 +102,11 @@ TEST_F(DisplayFixture, EveryCodeIsSentAsAGlyphNeverAsAControlByte) {
 TEST_F(DisplayFixture, CursorShapeIsShownOnlyWhileAKeyIsAwaited) {
     start();
     writer->setCursorShape(CursorShape::Underline);
-    EXPECT_EQ(terminal.take(), "\x1b[H\x1b[3 q\x1b[?25h");
+    EXPECT_EQ(terminal.take(), sent("\x1b[H\x1b[3 q\x1b[?25h"));
     writer->writeChar('a');
-    EXPECT_EQ(terminal.take(), "\x1b[?25la");
+    EXPECT_EQ(terminal.take(), sent("\x1b[?25la"));
     writer->setCursorShape(CursorShape::LowerHalfBlock);
-    EXPECT_EQ(terminal.take(), "\x1b[1 q\x1b[?25h");
+    EXPECT_EQ(terminal.take(), sent("\x1b[1 q\x1b[?25h"));
 }
 
 TEST_F(DisplayFixture, LinuxConsoleHasItsOwnCursorShapes) {
@@ -110,34 +114,34 @@ TEST_F(DisplayFixture, LinuxConsoleHasItsOwnCursorShapes) {
     linuxConsole.cursorShapes = TerminalVocabulary::CursorShapes::LinuxConsole;
     start({25, 80}, linuxConsole);
     writer->setCursorShape(CursorShape::LowerHalfBlock);
-    EXPECT_EQ(terminal.take(), "\x1b[H\x1b[?4c\x1b[?25h");
+    EXPECT_EQ(terminal.take(), sent("\x1b[H\x1b[?4c\x1b[?25h"));
 }
 
 TEST_F(DisplayFixture, OnA24RowTerminalRow25IsNotDrawn) {
     start({24, 80});
     writer->toggleFunctionKeyLine();
-    EXPECT_EQ(terminal.take(), "");
+    EXPECT_EQ(terminal.take(), sent(""));
     writer->clearScreen();
-    EXPECT_EQ(terminal.take(), "\x1b[2J");
+    EXPECT_EQ(terminal.take(), sent("\x1b[2J"));
 }
 
 TEST_F(DisplayFixture, OnANarrowTerminalCellsBeyondItsWidthAreNotDrawn) {
     start({25, 40});
     writer->writeText(std::string(50, 'w'));
-    EXPECT_EQ(terminal.take(), "\x1b[H" + std::string(40, 'w'));
+    EXPECT_EQ(terminal.take(), sent("\x1b[H" + std::string(40, 'w')));
 }
 
 TEST_F(DisplayFixture, OnAShortTerminalTheViewFollowsTheCursor) {
     start({10, 80});
     for (int r = 1; r <= 12; ++r) writer->writeTextLine("line " + std::to_string(r));
     // The cursor is on row 13: rows 4 to 13 are shown, drawn again from the top.
-    const std::string bytes = terminal.take();
+    const std::string bytes = terminal.take().bytes;
     const auto redraw = bytes.rfind("\x1b[2J");
     ASSERT_NE(redraw, std::string::npos);
     const std::string last = bytes.substr(redraw);
-    EXPECT_NE(last.find("\x1b[Hline 4\n\r"), std::string::npos);
-    EXPECT_NE(last.find("\n\rline 12"), std::string::npos);
-    EXPECT_EQ(last.find("line 3"), std::string::npos);
+    EXPECT_NE(last.find("\x1b[Hline 4\n\r"), std::string::npos) << symbolic(last);
+    EXPECT_NE(last.find("\n\rline 12"), std::string::npos) << symbolic(last);
+    EXPECT_EQ(last.find("line 3"), std::string::npos) << symbolic(last);
 }
 
 TEST_F(DisplayFixture, RedrawAfterAResizeDrawsTheWholeModel) {
@@ -146,10 +150,11 @@ TEST_F(DisplayFixture, RedrawAfterAResizeDrawsTheWholeModel) {
     writer->toggleFunctionKeyLine();
     terminal.take();
     display->redraw(*screen, {30, 100});
-    const std::string bytes = terminal.take();
-    EXPECT_EQ(bytes.find("\x1b[?25l\x1b[?7l\x1b[1;24r\x1b[2J"), 0u);
-    EXPECT_NE(bytes.find("\x1b[Hfirst"), std::string::npos);
-    EXPECT_NE(bytes.find("\x1b[25H1\x1b[7C2"), std::string::npos);  // blanks passed over
+    const std::string bytes = terminal.take().bytes;
+    EXPECT_EQ(bytes.find("\x1b[?25l\x1b[?7l\x1b[1;24r\x1b[2J"), 0u) << symbolic(bytes);
+    EXPECT_NE(bytes.find("\x1b[Hfirst"), std::string::npos) << symbolic(bytes);
+    // Blanks passed over.
+    EXPECT_NE(bytes.find("\x1b[25H1\x1b[7C2"), std::string::npos) << symbolic(bytes);
 }
 
 TEST_F(DisplayFixture, RedrawSendsTheCursorShapeAgain) {
@@ -159,7 +164,7 @@ TEST_F(DisplayFixture, RedrawSendsTheCursorShapeAgain) {
     // After a stop the terminal showed its default shape; the redraw on continuing must not
     // trust the shape it sent before.
     display->redraw(*screen, {25, 80});
-    EXPECT_NE(terminal.take().find("\x1b[3 q\x1b[?25h"), std::string::npos);
+    EXPECT_NE(terminal.take().bytes.find("\x1b[3 q\x1b[?25h"), std::string::npos);
 }
 
 TEST_F(DisplayFixture, ExitRowIsJustBelowTheLastRowWritten) {
@@ -198,7 +203,7 @@ TEST_F(DisplayFixture, ScrollWhileRowChangesArePending) {
         // One writer operation: "new" on row 24, not yet sent, then the scroll.
         writer->placeCursor(24, 1);
         writer->writeTextLine("new");
-        EXPECT_EQ(terminal.take(), c.bytes) << c.name;
+        EXPECT_EQ(terminal.take(), sent(c.bytes)) << c.name;
         EXPECT_EQ(screen->rowText(23).substr(0, 3), "new");
     }
 }
@@ -244,7 +249,7 @@ TEST_F(DisplayFixture, ALineFeedThatReturnsIsCountedFromColumnOne) {
         terminal.take();
         writer->placeCursor(2, 37);
         writer->writeText("b");
-        EXPECT_EQ(terminal.take(), bytes);
+        EXPECT_EQ(terminal.take(), sent(bytes));
     }
 }
 
@@ -258,13 +263,13 @@ TEST_F(DisplayFixture, AVocabularyWithoutInsertCharacterRewritesTheRow) {
     terminal.take();
     writer->placeCursor(1, 1);
     writer->writeText("x0123456789012345678901234567890123456789");
-    EXPECT_EQ(terminal.take(), "\rx0123456789012345678901234567890123456789");
+    EXPECT_EQ(terminal.take(), sent("\rx0123456789012345678901234567890123456789"));
     start({25, 80});
     writer->writeText("0123456789012345678901234567890123456789");
     terminal.take();
     writer->placeCursor(1, 1);
     writer->writeText("x0123456789012345678901234567890123456789");
-    EXPECT_EQ(terminal.take(), "\r\x1b[@x");
+    EXPECT_EQ(terminal.take(), sent("\r\x1b[@x"));
 }
 
 TEST_F(DisplayFixture, DeletesOneAtATimeWhereTheTerminalHasOnlyThat) {
@@ -275,7 +280,7 @@ TEST_F(DisplayFixture, DeletesOneAtATimeWhereTheTerminalHasOnlyThat) {
     terminal.take();
     writer->placeCursor(1, 1);
     writer->writeText("0123456789012345678901234567890123456789   ");
-    EXPECT_EQ(terminal.take(), "\r\x1b[P\x1b[P\x1b[P");
+    EXPECT_EQ(terminal.take(), sent("\r\x1b[P\x1b[P\x1b[P"));
 }
 
 TEST_F(DisplayFixture, TheBasicVocabularyStartsAndMovesByAbsolutePositionsOnly) {
@@ -284,15 +289,15 @@ TEST_F(DisplayFixture, TheBasicVocabularyStartsAndMovesByAbsolutePositionsOnly) 
     screen = std::make_unique<Screen>(*display);
     writer = std::make_unique<ConsoleWriter>(*screen);
     display->start(*screen);
-    EXPECT_EQ(terminal.take(), "\x1b[?25l\x1b[2J");
+    EXPECT_EQ(terminal.take(), sent("\x1b[?25l\x1b[2J"));
     writer->writeTextLine("a");
     writer->writeText("abc");
     writer->placeCursor(2, 1);
     writer->writeText("xbd");
-    EXPECT_EQ(terminal.take(), "\x1b[Ha\x1b[2Habc\x1b[2Hxbd");
+    EXPECT_EQ(terminal.take(), sent("\x1b[Ha\x1b[2Habc\x1b[2Hxbd"));
     writer->clearScreen();
     // No erase above the cursor: each row that shows something is blanked.
-    EXPECT_EQ(terminal.take(), "\x1b[H \x1b[2H   ");
+    EXPECT_EQ(terminal.take(), sent("\x1b[H \x1b[2H   "));
 }
 
 // Where writing the last column may wrap at once and scroll, the last cell of the last row is
@@ -303,13 +308,13 @@ TEST_F(DisplayFixture, WhereTheLastColumnWrapsTheLastCellIsNotWritten) {
     start({25, 80}, wraps);
     writer->writeText(std::string(80, 'w'));
     writer->writeText("v");
-    EXPECT_EQ(terminal.take(), "\x1b[H" + std::string(80, 'w') + "\x1b[2Hv");
+    EXPECT_EQ(terminal.take(), sent("\x1b[H" + std::string(80, 'w') + "\x1b[2Hv"));
     TerminalVocabulary wrapsWithoutInserts = wraps;
     wrapsWithoutInserts.insertCharacters = TerminalVocabulary::Shifts::None;
     start({3, 40}, wrapsWithoutInserts);
     writer->placeCursor(3, 1);
     writer->writeText(std::string(40, 'w'));
-    EXPECT_EQ(terminal.take(), "\x1b[3H" + std::string(39, 'w'));
+    EXPECT_EQ(terminal.take(), sent("\x1b[3H" + std::string(39, 'w')));
 }
 
 // With insert character the last cell is filled all the same: its glyph written in the column
@@ -322,18 +327,18 @@ TEST_F(DisplayFixture, WhereTheLastColumnWrapsAnInsertFillsTheLastCell) {
     std::string text;
     for (int i = 0; i < 8; ++i) text += "0123456789";
     writer->writeText(text);
-    EXPECT_EQ(terminal.take(), "\x1b[24H" + text.substr(0, 79) + "\b9\b\x1b[@8");
+    EXPECT_EQ(terminal.take(), sent("\x1b[24H" + text.substr(0, 79) + "\b9\b\x1b[@8"));
 }
 
 TEST(TerminalRestore, GivesBackEveryModeAndPlacesTheCursor) {
     char buffer[TERMINAL_RESTORE_CAPACITY];
     std::size_t n =
         composeTerminalRestore(buffer, sizeof buffer, TerminalVocabulary::full(), {.row = 12});
-    EXPECT_EQ(std::string(buffer, n), "\x18\x1b[r\x1b[?7h\x1b[0 q\x1b[?25h\x1b[12;1H");
+    EXPECT_EQ(sent({buffer, n}), sent("\x18\x1b[r\x1b[?7h\x1b[0 q\x1b[?25h\x1b[12;1H"));
     TerminalVocabulary linuxConsole;
     linuxConsole.cursorShapes = TerminalVocabulary::CursorShapes::LinuxConsole;
     n = composeTerminalRestore(buffer, sizeof buffer, linuxConsole, {.row = 24, .lineEnd = true});
-    EXPECT_EQ(std::string(buffer, n), "\x18\x1b[r\x1b[?7h\x1b[?0c\x1b[?25h\x1b[24;1H\r\n");
+    EXPECT_EQ(sent({buffer, n}), sent("\x18\x1b[r\x1b[?7h\x1b[?0c\x1b[?25h\x1b[24;1H\r\n"));
 }
 
 TEST(TerminalRestore, SendsOnlyWhatTheVocabularyHas) {
@@ -342,13 +347,13 @@ TEST(TerminalRestore, SendsOnlyWhatTheVocabularyHas) {
     vt100.cursorHiding = false;
     std::size_t n =
         composeTerminalRestore(buffer, sizeof buffer, vt100, {.row = 25, .lineEnd = true});
-    EXPECT_EQ(std::string(buffer, n), "\x18\x1b[r\x1b[?7h\x1b[0 q\x1b[25;1H\r\n");
+    EXPECT_EQ(sent({buffer, n}), sent("\x18\x1b[r\x1b[?7h\x1b[0 q\x1b[25;1H\r\n"));
     TerminalVocabulary noReturn = TerminalVocabulary::full();
     noReturn.carriageReturn = false;  // CR would go out as a line feed
     n = composeTerminalRestore(buffer, sizeof buffer, noReturn, {.row = 25, .lineEnd = true});
-    EXPECT_EQ(std::string(buffer, n), "\x18\x1b[r\x1b[?7h\x1b[0 q\x1b[?25h\x1b[25;1H\n");
+    EXPECT_EQ(sent({buffer, n}), sent("\x18\x1b[r\x1b[?7h\x1b[0 q\x1b[?25h\x1b[25;1H\n"));
     n = composeTerminalRestore(buffer, sizeof buffer, TerminalVocabulary::basic(), {.row = 3});
-    EXPECT_EQ(std::string(buffer, n), "\x18\x1b[?25h\x1b[3;1H");
+    EXPECT_EQ(sent({buffer, n}), sent("\x18\x1b[?25h\x1b[3;1H"));
 }
 
 }  // namespace

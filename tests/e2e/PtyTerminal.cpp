@@ -171,7 +171,8 @@ bool PtyTerminal::readUntil(std::string_view text) {
     const auto deadline = std::chrono::steady_clock::now() + SAFETY_TIMEOUT;
     while (received_.find(text) == std::string::npos) {
         if (std::chrono::steady_clock::now() > deadline) return false;
-        readSome(POLL_INTERVAL);
+        // What an ended program sent is all there already: nothing new is the end.
+        if (!readSome(POLL_INTERVAL) && ended()) return received_.find(text) != std::string::npos;
     }
     return true;
 }
@@ -245,6 +246,8 @@ bool PtyTerminal::programStopped() const {
 bool PtyTerminal::waitFor(const std::function<bool()>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + SAFETY_TIMEOUT;
     while (!condition()) {
+        // Nothing the program does can change an ended program's answer; one last look.
+        if (ended()) return condition();
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(POLL_INTERVAL);
     }

@@ -34,7 +34,8 @@ class PtyTerminal {
 
     int programPid() const { return programPid_; }
 
-    // Reads what the program sends until it has sent `text`; false after the safety time-out.
+    // Reads what the program sends until it has sent `text`; false after the safety time-out,
+    // or once the program has ended without sending it.
     bool readUntil(std::string_view text);
     // Reads until nothing more has come for a moment, or the program has ended and all is read.
     void readAll();
@@ -56,13 +57,15 @@ class PtyTerminal {
     bool programBlockedInWrite() const;
     bool programStopped() const;
 
-    // Polls until the condition holds; false after the safety time-out.
-    static bool waitFor(const std::function<bool()>& condition);
+    // Polls until the condition holds; false after the safety time-out, or once the program
+    // has ended with the condition still false.
+    bool waitFor(const std::function<bool()>& condition);
     // The program's end, waited for at most `timeout`; none when it has not ended by then.
     std::optional<ProcessEnd> waitForEnd(std::chrono::milliseconds timeout);
 
   private:
     bool readSome(std::chrono::milliseconds timeout);
+    bool ended() { return waitForEnd(std::chrono::milliseconds{0}).has_value(); }
 
     int master_ = -1;
     int slave_ = -1;  // the test's own descriptor of the terminal

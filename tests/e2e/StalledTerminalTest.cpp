@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PtyTerminal.h"
+#include "support/TerminalBytes.h"
 
 namespace davururi {
 
@@ -34,20 +35,20 @@ void expectRestoreBytesLast(PtyTerminal& terminal) {
     const std::string_view after = std::string_view(bytes).substr(restore);
     for (const std::string_view taking : TAKING_SEQUENCES) {
         EXPECT_EQ(after.find(taking), std::string_view::npos)
-            << testing::PrintToString(std::string(taking)) << " after the restore";
+            << testing::symbolic(taking) << " after the restore: " << testing::symbolic(after);
     }
-    EXPECT_NE(after.find(SHOW_CURSOR), std::string_view::npos);
-    EXPECT_NE(after.find(NORMAL_CURSOR_SHAPE), std::string_view::npos);
+    EXPECT_NE(after.find(SHOW_CURSOR), std::string_view::npos) << testing::symbolic(after);
+    EXPECT_NE(after.find(NORMAL_CURSOR_SHAPE), std::string_view::npos) << testing::symbolic(after);
 }
 
 // The program at its first reply, in raw mode; then the terminal stops reading, and a resize's
 // redraw waits in its write.
 void startAndStall(PtyTerminal& terminal) {
     ASSERT_TRUE(terminal.readUntil(LITRES_QUESTION)) << terminal.received();
-    ASSERT_TRUE(PtyTerminal::waitFor([&] { return terminal.rawMode(); }));
+    ASSERT_TRUE(terminal.waitFor([&] { return terminal.rawMode(); }));
     terminal.fillOutputQueue();
     ASSERT_EQ(kill(terminal.programPid(), SIGWINCH), 0);
-    ASSERT_TRUE(PtyTerminal::waitFor([&] { return terminal.programBlockedInWrite(); }));
+    ASSERT_TRUE(terminal.waitFor([&] { return terminal.programBlockedInWrite(); }));
 }
 
 TEST(StalledTerminal, AFatalSignalStillGetsTheRestoreBytesThrough) {
@@ -69,7 +70,7 @@ void PrintTo(WayOut way, std::ostream* out) {
     *out << (way == WayOut::Termination ? "Termination" : "BreakKey");
 }
 
-class StopDuringABlockedWrite : public testing::TestWithParam<WayOut> {};
+class StopDuringABlockedWrite : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(StopDuringABlockedWrite, RawModeComesBackAtTheContinueAndEveryWayOutGivesItBack) {
     PtyTerminal terminal({DAVURURI_BINARY, "--no-pauses"});
@@ -77,14 +78,14 @@ TEST_P(StopDuringABlockedWrite, RawModeComesBackAtTheContinueAndEveryWayOutGives
     const int pid = terminal.programPid();
 
     ASSERT_EQ(kill(pid, SIGTSTP), 0);
-    ASSERT_TRUE(PtyTerminal::waitFor([&] { return terminal.programStopped(); }));
+    ASSERT_TRUE(terminal.waitFor([&] { return terminal.programStopped(); }));
     EXPECT_EQ(terminal.modes(), terminal.modesAtStart()) << "not given back for the stop";
     // The terminal still reads nothing: the write goes on waiting after the continue (`fg`).
     terminal.fillOutputQueue();
     ASSERT_EQ(kill(pid, SIGCONT), 0);
-    ASSERT_TRUE(PtyTerminal::waitFor(
+    ASSERT_TRUE(terminal.waitFor(
         [&] { return !terminal.programStopped() && terminal.programBlockedInWrite(); }));
-    EXPECT_TRUE(PtyTerminal::waitFor([&] { return terminal.rawMode(); }))
+    EXPECT_TRUE(terminal.waitFor([&] { return terminal.rawMode(); }))
         << "raw mode not taken back while the write waits";
 
     std::optional<ProcessEnd> end;
@@ -97,7 +98,7 @@ TEST_P(StopDuringABlockedWrite, RawModeComesBackAtTheContinueAndEveryWayOutGives
         // In raw mode Ctrl-C is a key, read once the terminal takes the write: a break.
         terminal.type("\x03");
         ASSERT_TRUE(terminal.readUntil("Hit any key to return to system"));
-        ASSERT_TRUE(PtyTerminal::waitFor([&] {
+        ASSERT_TRUE(terminal.waitFor([&] {
             end = terminal.waitForEnd(0ms);
             if (!end) terminal.type(" ");
             return end.has_value();
@@ -109,9 +110,9 @@ TEST_P(StopDuringABlockedWrite, RawModeComesBackAtTheContinueAndEveryWayOutGives
 }
 
 INSTANTIATE_TEST_SUITE_P(StalledTerminal, StopDuringABlockedWrite,
-                         testing::Values(WayOut::Termination, WayOut::BreakKey),
-                         [](const testing::TestParamInfo<WayOut>& way) {
-                             return testing::PrintToString(way.param);
+                         ::testing::Values(WayOut::Termination, WayOut::BreakKey),
+                         [](const ::testing::TestParamInfo<WayOut>& way) {
+                             return ::testing::PrintToString(way.param);
                          });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TmuxSession.h"
+#include "support/TerminalBytes.h"
 
 namespace davururi {
 
@@ -55,7 +56,7 @@ std::vector<TerminatingSignal> terminatingSignals() {
     return signals;
 }
 
-class TerminatingSignals : public testing::TestWithParam<TerminatingSignal> {
+class TerminatingSignals : public ::testing::TestWithParam<TerminatingSignal> {
   protected:
     TerminatingSignals() {
         std::string pattern =
@@ -98,11 +99,11 @@ TEST_P(TerminatingSignals, GiveTheTerminalBackAndEndTheProgram) {
     EXPECT_TRUE(session.waitFor([&] {
         return output().find(NORMAL_CURSOR_SHAPE) != std::string::npos;
     })) << "cursor shape left set: "
-        << testing::PrintToString(output());
+        << testing::symbolic(output());
 }
 
-INSTANTIATE_TEST_SUITE_P(FromOutside, TerminatingSignals, testing::ValuesIn(terminatingSignals()),
-                         [](const testing::TestParamInfo<TerminatingSignal>& signal) {
+INSTANTIATE_TEST_SUITE_P(FromOutside, TerminatingSignals, ::testing::ValuesIn(terminatingSignals()),
+                         [](const ::testing::TestParamInfo<TerminatingSignal>& signal) {
                              return signal.param.name;
                          });
 

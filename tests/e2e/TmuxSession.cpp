@@ -214,9 +214,15 @@ std::string TmuxSession::dump() const {
 }
 
 bool TmuxSession::waitFor(const std::function<bool()>& condition) const {
-    const auto deadline = std::chrono::steady_clock::now() + SAFETY_TIMEOUT;
+    auto deadline = std::chrono::steady_clock::now() + SAFETY_TIMEOUT;
+    bool ended = false;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now > deadline) return false;
+        if (!ended && programEnd()) {
+            ended = true;
+            deadline = std::min(deadline, now + AFTER_THE_END);
+        }
         std::this_thread::sleep_for(POLL_INTERVAL);
     }
     return true;

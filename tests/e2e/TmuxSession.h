@@ -21,6 +21,9 @@ inline constexpr std::string_view COST_QUESTION =
 // Time-outs are a safety net for a program that hangs; no test measures time.
 inline constexpr std::chrono::milliseconds POLL_INTERVAL{50};
 inline constexpr std::chrono::seconds SAFETY_TIMEOUT{60};
+// Once the program has ended, what it sent last still has this long to show: nothing else will
+// come, so a wait for more stops instead of lasting the whole safety time-out.
+inline constexpr std::chrono::seconds AFTER_THE_END{5};
 
 // How a process ended.
 struct ProcessEnd {
@@ -83,7 +86,8 @@ class TmuxSession {
     // The whole pane, with row numbers, for failure messages.
     std::string dump() const;
 
-    // Polls until the condition holds; false after the safety time-out.
+    // Polls until the condition holds; false after the safety time-out, or soon after the
+    // program has ended.
     bool waitFor(const std::function<bool()>& condition) const;
     bool waitForText(std::string_view text) const;
     bool waitForRow(int number, std::string_view text) const;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "io/RedirectedOutput.h"
+#include "support/TerminalBytes.h"
 
 namespace davururi::testing {
 
@@ -17,7 +18,7 @@ struct CapturedBytes final : ByteSink {
         bytes += b;
         ++writes;
     }
-    std::string take() { return std::exchange(bytes, {}); }
+    TerminalBytes take() { return {std::exchange(bytes, {})}; }
 };
 
 }  // namespace davururi::testing
