@@ -14,6 +14,7 @@ Program::Program(Platform& platform, const Options& options)
     : platform_(platform),
       choice_(platform.choice()),
       pausesTakeTime_(options.pauses),
+      consoleScreen_(choice_.screen == ScreenTerminal::None ? nullptr : platform.screen()),
       renderer_(makeRenderer()),
       screen_(observer()),
       lineText_(makeLineText()),
@@ -40,7 +41,8 @@ void Program::checkMemberOrder() {
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
     constexpr auto before = [](std::size_t part, std::size_t user) { return part < user; };
     static_assert(before(offsetof(Program, platform_), offsetof(Program, renderer_)));
-    static_assert(before(offsetof(Program, choice_), offsetof(Program, renderer_)));
+    static_assert(before(offsetof(Program, choice_), offsetof(Program, consoleScreen_)));
+    static_assert(before(offsetof(Program, consoleScreen_), offsetof(Program, renderer_)));
     static_assert(before(offsetof(Program, renderer_), offsetof(Program, screen_)));
     static_assert(before(offsetof(Program, noScreen_), offsetof(Program, screen_)));
     static_assert(before(offsetof(Program, lineText_), offsetof(Program, output_)));
@@ -54,9 +56,9 @@ void Program::checkMemberOrder() {
 }
 
 std::optional<TerminalRenderer> Program::makeRenderer() {
-    if (choice_.screen == ScreenTerminal::None) return std::nullopt;
-    return std::optional<TerminalRenderer>(std::in_place, *platform_.screenBytes(),
-                                           platform_.screenSize(), platform_.screenVocabulary(),
+    if (consoleScreen_ == nullptr) return std::nullopt;
+    return std::optional<TerminalRenderer>(std::in_place, consoleScreen_->bytes(),
+                                           consoleScreen_->size(), consoleScreen_->vocabulary(),
                                            platform_.glyphs());
 }
 
@@ -73,8 +75,9 @@ std::optional<RedirectedOutput> Program::makeOutput() {
 
 std::optional<KeyboardKeys> Program::makeKeyboardKeys() {
     if (choice_.input() != ReplyInput::Keyboard) return std::nullopt;
-    return std::optional<KeyboardKeys>(std::in_place, *platform_.keyboard(), platform_.idle(),
-                                       platform_.keyboardEncoding());
+    const std::optional<KeyboardParts> keyboard = platform_.keyboard();
+    return std::optional<KeyboardKeys>(std::in_place, keyboard->bytes, platform_.idle(),
+                                       keyboard->encoding);
 }
 
 std::optional<OutputWatch> Program::makeOutputWatch() {
@@ -117,7 +120,7 @@ void Program::run() {
 }
 
 void Program::redraw() {
-    if (renderer_) renderer_->redraw(screen_, platform_.screenSize());
+    if (renderer_) renderer_->redraw(screen_, consoleScreen_->size());
 }
 
 void Program::continued() {

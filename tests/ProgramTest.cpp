@@ -39,29 +39,24 @@ class TypedAhead final : public KeyboardBytes {
 
 // A platform whose console is memory. The parts its choice lacks are none, as on a real
 // platform, so a composition that asks for one fails the test.
-class MemoryPlatform final : public Platform {
+class MemoryPlatform final : public Platform, private ConsoleScreen {
   public:
     MemoryPlatform(ConsoleFacts facts, std::string_view typed)
         : choice_(chooseConsole(facts)), keyboard_(typed), input_(std::string(typed)) {}
 
     const ConsoleChoice& choice() const override { return choice_; }
-    ByteSink* screenBytes() override {
-        return has(choice_.screen != ScreenTerminal::None, &screen);
+    ConsoleScreen* screen() override {
+        return has(choice_.screen != ScreenTerminal::None, static_cast<ConsoleScreen*>(this));
     }
-    TerminalSize screenSize() const override { return size; }
-    TerminalVocabulary screenVocabulary() const override { return TerminalVocabulary::full(); }
-    GlyphEncoding glyphs() const override { return {}; }
     void watchExitRow(const std::atomic<ExitRow>& row) override { exitRow = &row; }
-    KeyboardBytes* keyboard() override {
-        return has(choice_.input() == ReplyInput::Keyboard, &keyboard_);
+    std::optional<KeyboardParts> keyboard() override {
+        if (!has(choice_.input() == ReplyInput::Keyboard, &keyboard_)) return std::nullopt;
+        return KeyboardParts{keyboard_, {}};
     }
-    KeyboardEncoding keyboardEncoding() const override { return {}; }
     ByteSource* inputBytes() override {
         return has(choice_.input() != ReplyInput::Keyboard, &input_);
     }
     ByteSink* outputBytes() override { return has(choice_.sides.textAsBytes(), &output); }
-    int outputError() const override { return 0; }
-    bool outputRefused() const override { return false; }
     Sleeper& idle() override { return noSleep_; }
     void serveEvents(ConsoleEvents& served) override { events = &served; }
     void giveConsoleBack() override {
@@ -71,9 +66,9 @@ class MemoryPlatform final : public Platform {
         events = nullptr;
     }
 
-    CapturedBytes screen;
+    CapturedBytes screenBytes;
     CapturedBytes output;
-    TerminalSize size{SCREEN_ROWS, SCREEN_WIDTH};
+    TerminalSize screenSize{SCREEN_ROWS, SCREEN_WIDTH};
     const std::atomic<ExitRow>* exitRow = nullptr;
     ExitRow exitRowAtTheEnd;
     ConsoleEvents* events = nullptr;
@@ -81,6 +76,10 @@ class MemoryPlatform final : public Platform {
     int partsAskedAmiss = 0;
 
   private:
+    ByteSink& bytes() override { return screenBytes; }
+    TerminalSize size() const override { return screenSize; }
+    TerminalVocabulary vocabulary() const override { return TerminalVocabulary::full(); }
+
     template <typename Part>
     Part* has(bool present, Part* part) {
         if (!present) ++partsAskedAmiss;
@@ -117,7 +116,7 @@ TEST_P(EveryKind, UsesOnlyThePartsItsChoiceHasAndGivesTheConsoleBackOnce) {
     EXPECT_EQ(runProgram(platform, withoutPauses()), 0);
     EXPECT_EQ(platform.partsAskedAmiss, 0);
     EXPECT_EQ(platform.givenBack, 1);
-    EXPECT_EQ(!platform.screen.bytes.empty(), GetParam().drawsAScreen);
+    EXPECT_EQ(!platform.screenBytes.bytes.empty(), GetParam().drawsAScreen);
     EXPECT_EQ(!platform.output.bytes.empty(), GetParam().writesText);
     if (GetParam().writesText) {
         // The whole run went through: its closing notice follows the figures.
@@ -147,13 +146,13 @@ TEST(Program, ARedrawFromThePlatformDrawsEverythingAtTheNewSize) {
     MemoryPlatform platform({true, true}, ONE_CALCULATION);
     Program program(platform, withoutPauses());
     ASSERT_NE(platform.events, nullptr);
-    platform.screen.take();
-    platform.size = {30, 100};
+    platform.screenBytes.take();
+    platform.screenSize = {30, 100};
     platform.events->redraw();
-    EXPECT_NE(platform.screen.bytes.find(ERASE_TERMINAL), std::string::npos);
-    platform.screen.take();
+    EXPECT_NE(platform.screenBytes.bytes.find(ERASE_TERMINAL), std::string::npos);
+    platform.screenBytes.take();
     platform.events->continued();
-    EXPECT_NE(platform.screen.bytes.find(ERASE_TERMINAL), std::string::npos);
+    EXPECT_NE(platform.screenBytes.bytes.find(ERASE_TERMINAL), std::string::npos);
 }
 
 }  // namespace

@@ -18,21 +18,14 @@ class NodePlatform final : public Platform {
     NodePlatform& operator=(const NodePlatform&) = delete;
 
     const ConsoleChoice& choice() const override { return choice_; }
-    ByteSink* screenBytes() override { return nullptr; }
-    TerminalSize screenSize() const override { return {}; }
-    TerminalVocabulary screenVocabulary() const override { return TerminalVocabulary::full(); }
-    GlyphEncoding glyphs() const override { return {}; }
-    void watchExitRow(const std::atomic<ExitRow>&) override {}
-    KeyboardBytes* keyboard() override { return nullptr; }
-    KeyboardEncoding keyboardEncoding() const override { return {}; }
     ByteSource* inputBytes() override { return &inputBytes_; }
     ByteSink* outputBytes() override { return &outputSink_; }
     // The first failed write to standard output but a closed pipe's (errno), or 0.
     int outputError() const override { return outputSink_.error(); }
     bool outputRefused() const override { return outputSink_.refused(); }
+    // Nothing is watched (no terminal, no signals): no events to serve.
     Sleeper& idle() override { return sleeper_; }
-    // Nothing is watched: no terminal, no signals.
-    void serveEvents(ConsoleEvents&) override {}
+    // Node takes nothing to give back.
     void giveConsoleBack() override {}
 
   private:

@@ -12,7 +12,7 @@ constexpr ConsoleFacts WIDGET_FACTS{.inputIsConsole = true, .outputIsConsole = t
 PagePlatform::PagePlatform() : choice_(chooseConsole(WIDGET_FACTS)) {}
 
 // The widget is made the size of the screen, so the renderer never has to follow the cursor.
-TerminalSize PagePlatform::screenSize() const {
+TerminalSize PagePlatform::size() const {
     return {SCREEN_ROWS, SCREEN_WIDTH};
 }
 

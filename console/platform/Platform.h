@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 
 #include "io/ByteSink.h"
 #include "io/ByteSource.h"
@@ -20,12 +21,32 @@ namespace davururi {
 class ConsoleEvents {
   public:
     virtual ~ConsoleEvents() = default;
-    // The console changed size (Platform::screenSize has the new one), or someone else may
+    // The console changed size (ConsoleScreen::size has the new one), or someone else may
     // have drawn on it: everything is drawn again.
     virtual void redraw() = 0;
     // The program goes on after a stop from outside; the platform has taken the console back.
     // The keys decoded before the stop go, as the console's own input did; then a redraw.
     virtual void continued() = 0;
+};
+
+// The screen of a console, on a platform whose choice has one.
+class ConsoleScreen {
+  public:
+    virtual ByteSink& bytes() = 0;
+    // The console's size now: after a resize, the new one.
+    virtual TerminalSize size() const = 0;
+    // What the console acts on (its terminal database entry, its output processing, its
+    // cursor shapes): the renderer sends nothing else.
+    virtual TerminalVocabulary vocabulary() const = 0;
+
+  protected:
+    ~ConsoleScreen() = default;
+};
+
+// The keyboard of a console, on a platform whose choice reads the replies from it.
+struct KeyboardParts {
+    KeyboardBytes& bytes;
+    KeyboardEncoding encoding;
 };
 
 // The parts one platform provides (a POSIX terminal, the page's widget, Node's streams, the
@@ -36,6 +57,9 @@ class ConsoleEvents {
 // console's interrupt key in line mode. It gives the console back as it was found on every
 // way out: at the end (giveConsoleBack, and its destructor), and on those it watches for
 // itself (a fatal signal, a hang-up, a crash).
+//
+// What only some platforms have is none here, and a platform overrides only what it has; the
+// program asks for each part once, and only for those its choice uses.
 class Platform {
   public:
     // Gives the console back if that has not been done.
@@ -43,40 +67,32 @@ class Platform {
 
     virtual const ConsoleChoice& choice() const = 0;
 
-    // The parts a platform may lack are pointers, none where it has no such part; the program
-    // asks only for those its choice uses.
-
-    // The console the screen is drawn on, when the choice has a screen.
-    virtual ByteSink* screenBytes() = 0;
-    virtual TerminalSize screenSize() const = 0;
-    // What the screen's console acts on (its terminal database entry, its output processing,
-    // its cursor shapes): the renderer sends nothing else.
-    virtual TerminalVocabulary screenVocabulary() const = 0;
+    // The console's screen, when the choice has one.
+    virtual ConsoleScreen* screen() { return nullptr; }
     // The console's character set, for the screen's glyphs and for the text of line mode.
-    virtual GlyphEncoding glyphs() const = 0;
+    virtual GlyphEncoding glyphs() const { return {}; }
     // The row where the console's cursor goes when the run is cut short, kept up to date by
     // the renderer, for a way out that cannot ask it (a signal handler).
-    virtual void watchExitRow(const std::atomic<ExitRow>& row) = 0;
+    virtual void watchExitRow(const std::atomic<ExitRow>&) {}
 
-    // The keyboard's bytes, when the replies come from the keyboard (ReplyInput::Keyboard).
-    virtual KeyboardBytes* keyboard() = 0;
-    virtual KeyboardEncoding keyboardEncoding() const = 0;
+    // The keyboard, when the replies come from it (ReplyInput::Keyboard).
+    virtual std::optional<KeyboardParts> keyboard() { return std::nullopt; }
     // Standard input's bytes otherwise: redirected, or the console's lines in line mode.
-    virtual ByteSource* inputBytes() = 0;
+    virtual ByteSource* inputBytes() { return nullptr; }
 
     // Standard output's bytes, when the text goes there as bytes (ConsoleSides::textAsBytes).
-    virtual ByteSink* outputBytes() = 0;
+    virtual ByteSink* outputBytes() { return nullptr; }
     // Why writing standard output failed (an errno), 0 when it did not; a closed pipe is no
     // failure.
-    virtual int outputError() const = 0;
+    virtual int outputError() const { return 0; }
     // Whether a write to standard output has failed, a closed pipe's included: what it receives
     // is lost from then on.
-    virtual bool outputRefused() const = 0;
+    virtual bool outputRefused() const { return false; }
 
     // Lets time pass, serving the console's events meanwhile.
     virtual Sleeper& idle() = 0;
     // Where the console's events go from now on; they wait until this is called.
-    virtual void serveEvents(ConsoleEvents& events) = 0;
+    virtual void serveEvents(ConsoleEvents&) {}
     // Gives the console back as it was found, the cursor below the last row written; once
     // given back, nothing more is drawn, and a second call does nothing. The program calls it
     // before its screen is gone, whichever way its run ended.

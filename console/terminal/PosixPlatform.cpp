@@ -102,6 +102,11 @@ void PosixPlatform::giveConsoleBack() {
     terminal_.reset();
 }
 
+ConsoleScreen* PosixPlatform::screen() {
+    if (choice_.screen == ScreenTerminal::None) return nullptr;
+    return this;
+}
+
 int PosixPlatform::outputError() const {
     return choice_.sides.outputIsConsole ? 0 : outputSink_.error();
 }

@@ -16,7 +16,7 @@ namespace davururi {
 // output, the controlling terminal when only standard output is redirected, or none), raw mode
 // for a keyboard or line mode's interrupt key, the locale's character set, and the event loop
 // through which every wait serves the signals' events.
-class PosixPlatform final : public Platform {
+class PosixPlatform final : public Platform, private ConsoleScreen {
   public:
     // `lineModeAsked`: the terminal is used a line at a time whatever its type (--line).
     explicit PosixPlatform(bool lineModeAsked);
@@ -24,13 +24,12 @@ class PosixPlatform final : public Platform {
     PosixPlatform& operator=(const PosixPlatform&) = delete;
 
     const ConsoleChoice& choice() const override { return choice_; }
-    ByteSink* screenBytes() override { return &screenSink_; }
-    TerminalSize screenSize() const override { return terminal_->size(); }
-    TerminalVocabulary screenVocabulary() const override { return terminal_->vocabulary(); }
+    ConsoleScreen* screen() override;
     GlyphEncoding glyphs() const override { return characterSet_.glyphs; }
     void watchExitRow(const std::atomic<ExitRow>& row) override { terminal_->watchExitRow(row); }
-    KeyboardBytes* keyboard() override { return &keyboard_; }
-    KeyboardEncoding keyboardEncoding() const override { return characterSet_.keyboard; }
+    std::optional<KeyboardParts> keyboard() override {
+        return KeyboardParts{keyboard_, characterSet_.keyboard};
+    }
     ByteSource* inputBytes() override { return &inputBytes_; }
     ByteSink* outputBytes() override { return &outputSink_; }
     int outputError() const override;
@@ -40,6 +39,10 @@ class PosixPlatform final : public Platform {
     void giveConsoleBack() override;
 
   private:
+    ByteSink& bytes() override { return screenSink_; }
+    TerminalSize size() const override { return terminal_->size(); }
+    TerminalVocabulary vocabulary() const override { return terminal_->vocabulary(); }
+
     // Opens closed standard descriptors before anything else is opened or asked about.
     struct StandardDescriptors {
         StandardDescriptors();

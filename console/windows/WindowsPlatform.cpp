@@ -87,8 +87,13 @@ std::optional<ConsoleCalls> WindowsPlatform::makeScreenCalls() {
     return std::optional<ConsoleCalls>(std::in_place, screenHandle(), console_->taken());
 }
 
-ByteSink* WindowsPlatform::screenBytes() {
-    return screenCalls_ ? static_cast<ByteSink*>(&*screenCalls_) : &screenSink_;
+ConsoleScreen* WindowsPlatform::screen() {
+    if (choice_.screen == ScreenTerminal::None) return nullptr;
+    return this;
+}
+
+ByteSink& WindowsPlatform::bytes() {
+    return screenCalls_ ? static_cast<ByteSink&>(*screenCalls_) : screenSink_;
 }
 
 void WindowsPlatform::giveConsoleBack() {

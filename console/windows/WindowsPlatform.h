@@ -19,7 +19,7 @@ namespace davururi {
 // redirected, or none), its modes and code pages taken for a keyboard or its break for line
 // mode, UTF-8 for the glyphs and the keys, and the console's events served by the waits for
 // keys.
-class WindowsPlatform final : public Platform {
+class WindowsPlatform final : public Platform, private ConsoleScreen {
   public:
     // Standard input, output and error as binary bytes in the C runtime too, for --help,
     // --version and the report of a failed write, as on POSIX: called first of all.
@@ -32,15 +32,9 @@ class WindowsPlatform final : public Platform {
     WindowsPlatform& operator=(const WindowsPlatform&) = delete;
 
     const ConsoleChoice& choice() const override { return choice_; }
-    ByteSink* screenBytes() override;
-    TerminalSize screenSize() const override { return console_->size(); }
-    // The console from Windows 10 on and Windows Terminal act on all the renderer sends, and
-    // under wine the console's calls carry all of it out.
-    TerminalVocabulary screenVocabulary() const override { return TerminalVocabulary::full(); }
-    GlyphEncoding glyphs() const override { return {}; }
+    ConsoleScreen* screen() override;
     void watchExitRow(const std::atomic<ExitRow>& row) override { console_->watchExitRow(row); }
-    KeyboardBytes* keyboard() override { return &keyboard_; }
-    KeyboardEncoding keyboardEncoding() const override { return {}; }
+    std::optional<KeyboardParts> keyboard() override { return KeyboardParts{keyboard_, {}}; }
     ByteSource* inputBytes() override { return &inputBytes_; }
     ByteSink* outputBytes() override { return &outputSink_; }
     int outputError() const override;
@@ -56,6 +50,12 @@ class WindowsPlatform final : public Platform {
     bool drawsWithConsoleCalls() const { return drawsWithCalls_; }
 
   private:
+    ByteSink& bytes() override;
+    TerminalSize size() const override { return console_->size(); }
+    // The console from Windows 10 on and Windows Terminal act on all the renderer sends, and
+    // under wine the console's calls carry all of it out.
+    TerminalVocabulary vocabulary() const override { return TerminalVocabulary::full(); }
+
     struct StandardHandles {
         HANDLE input;
         HANDLE output;
