@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "TmuxSession.h"
+#include "support/GoldenScreens.h"
 
 namespace davururi {
 
 namespace {
 
-const std::string VERSION_TEXT = std::string("davururi ") + DAVURURI_VERSION +
-                                 "\nCopyright (c) The Davururi authors. Released under the MIT "
-                                 "License.\n";
+// The version, then the title screen's copyright line (row 18) as it is shown there.
+const std::string VERSION_TEXT = std::string("davururi ") + DAVURURI_VERSION + "\n" +
+                                 golden::rows("title").at(17).substr(17) + "\n";
 
 struct CommandLineCase {
     const char* name;
