@@ -1,10 +1,10 @@
 #!/bin/sh
 # Builds the Debian source and binary packages with dpkg-buildpackage -us -uc (unsigned) from a
 # copy of the tree: in a git clone the last commit with the uncommitted changes to tracked files,
-# as a clean clone has it; in an unpacked source tarball (no git) its files but what .gitignore
-# names (the build directories). The copy is made in a temporary directory, since
-# dpkg-buildpackage writes its results beside the source tree; the results (.dsc, .tar.xz, .deb,
-# -dbgsym .deb, .buildinfo, .changes) are moved into OUTPUT, emptied first.
+# as a clean clone has it; in an unpacked source tarball (no git) its files but what builds
+# leave there. The copy is made in a temporary directory, since dpkg-buildpackage writes its
+# results beside the source tree; the results (.dsc, .tar.xz, .deb, -dbgsym .deb, .buildinfo,
+# .changes) are moved into OUTPUT, emptied first.
 #
 # Usage: sh scripts/debian-package.sh [OUTPUT]   (OUTPUT defaults to build-deb)
 set -eu
@@ -28,9 +28,10 @@ if [ "$in_git" = yes ]; then
     tree=$(git -c user.name=davururi -c user.email=build@davururi.invalid stash create)
     git -c tar.umask=022 archive "${tree:-HEAD}"
 else
-    # .gitignore's patterns, each anchored at the top ("/build*/") made a pattern of tar's.
-    sed 's|^/|./|; s|/$||' .gitignore > "$work/ignored"
-    tar -c --exclude-from="$work/ignored" .
+    # What builds leave in the tree, as .gitignore names it (a source package has no
+    # .gitignore): the presets' build directories, the page's npm packages, clangd's cache.
+    tar -c --exclude='./build*' --exclude=./web/node_modules --exclude=./.cache \
+        --exclude='*.deb' .
 fi | (umask 022 && tar -x --no-same-permissions -C "$source")
 
 # As many jobs as there are cores, up to 8.
