@@ -6,7 +6,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/setup-web.sh
-sh scripts/setup.sh g++ cmake ninja-build libgtest-dev libbenchmark-dev libtinfo-dev libvterm-dev pkg-config
+sh scripts/setup.sh g++ cmake ninja-build libgtest-dev libbenchmark-dev libncurses-dev libvterm-dev pkg-config
 cmake --preset web >/dev/null
 cmake --build --preset web
 node web/page-test.mjs build-web

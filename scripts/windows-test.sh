@@ -8,7 +8,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/setup.sh g++-mingw-w64-x86-64-posix googletest g++ cmake ninja-build libgtest-dev \
-    libbenchmark-dev libtinfo-dev libvterm-dev pkg-config tmux
+    libbenchmark-dev libncurses-dev libvterm-dev pkg-config tmux
 # wine64 recommends wine32, which on a machine with a foreign architecture pulls in that
 # architecture's libraries.
 sh scripts/setup.sh --no-install-recommends wine64
