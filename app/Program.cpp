@@ -95,7 +95,7 @@ void Program::run() {
 }
 
 void Program::redraw() {
-    if (renderer_) renderer_->redraw(platform_.screenSize());
+    if (renderer_) renderer_->redraw(platform_.screenSize(), platform_.screenVocabulary());
 }
 
 void Program::continued() {

@@ -33,9 +33,9 @@ class TerminalRenderer final : public ScreenObserver {
     // Takes the terminal for the run: autowrap off, rows 1 to 24 as the scrolling region,
     // cursor hidden (each where the vocabulary has it), everything blank.
     void start();
-    // After a resize, or when the terminal may have been changed by someone else: sets the
-    // modes again and draws the whole model.
-    void redraw(TerminalSize size);
+    // After a resize, or when the terminal may have been changed by someone else (its output
+    // processing included, hence `vocabulary`): sets the modes again and draws the whole model.
+    void redraw(TerminalSize size, TerminalVocabulary vocabulary);
 
     void cellChanged(int row, int column, std::uint8_t code) override;
     void textAreaScrolled() override;
@@ -122,6 +122,7 @@ class TerminalRenderer final : public ScreenObserver {
     void drawAll();
     void followCursor();
     void placeVisibleCursor();
+    bool rowHasText(int row) const;
     void publishExitRow();
 
     ByteSink& terminal_;
