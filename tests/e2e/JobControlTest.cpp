@@ -83,6 +83,7 @@ class Shell {
 
 // Waits for the last job and prints "end:<status>:" (the marker is never typed as it shows).
 constexpr std::string_view WAIT_AND_REPORT = "wait %1; echo \"end:$?:\"";
+constexpr std::string_view FOREGROUND_AND_REPORT = "fg; echo \"end:$?:\"";
 
 std::string program() {
     return DAVURURI_BINARY;
@@ -97,6 +98,8 @@ struct BackgroundRun {
     // A signal sent with `kill %1` once the title shows; 0 for none.
     int signal = 0;
     int status = 0;
+    // With the terminal's `tostop` set, the job's first write stops it: `fg` finishes the run.
+    bool stopsAtItsFirstWrite = false;
 };
 
 void PrintTo(const BackgroundRun& run, std::ostream* out) {
@@ -132,7 +135,12 @@ TEST_P(BackgroundRuns, EndWithTheirStatus) {
         shell.type("bg");
     }
     if (run.signal != 0) shell.type("kill -" + std::to_string(run.signal) + " %1");
-    shell.type(WAIT_AND_REPORT);
+    if (run.stopsAtItsFirstWrite) {
+        ASSERT_TRUE(shell.session().waitForText("Stopped")) << shell.session().dump();
+        shell.type(FOREGROUND_AND_REPORT);
+    } else {
+        shell.type(WAIT_AND_REPORT);
+    }
     EXPECT_TRUE(shell.waitForStatus(run.status)) << shell.session().dump();
 }
 
@@ -144,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
         BackgroundRun{"StoppedThenBg", "{program} < {replies}", true},
         BackgroundRun{"Terminated", "{program} < {replies} &", false, SIGTERM, 128 + SIGTERM},
         BackgroundRun{"HungUp", "{program} < {replies} &", false, SIGHUP, 128 + SIGHUP},
-        BackgroundRun{"Interrupted", "{program} < {replies} &", false, SIGINT, 128 + SIGINT}),
+        BackgroundRun{"Interrupted", "{program} < {replies} &", false, SIGINT, 128 + SIGINT},
+        BackgroundRun{"WithTostop", "set -b; stty tostop; {program} --no-pauses < {replies} &",
+                      false, 0, 0, true}),
     [](const testing::TestParamInfo<BackgroundRun>& run) { return std::string(run.param.name); });
 
 // With output processing changed while the run is stopped (its line feed no longer returns),
