@@ -179,13 +179,15 @@
   const turn = document.getElementById('turn');
   const widgetScreen = box.querySelector('.xterm-screen');
   const view = () => window.visualViewport ??
-    { width: innerWidth, height: innerHeight, offsetTop: 0, offsetLeft: 0 };
+    { width: innerWidth, height: innerHeight, offsetTop: 0, offsetLeft: 0, scale: 1 };
   const tallest = { width: 0, height: 0 };
   const keybarHeight = () => (touch.matches ? keybar.offsetHeight : 0);
   const fit = () => {
-    const { width, height } = view();
+    // A pinch zoom shrinks the visual viewport too: the sizes are taken unzoomed.
+    const { scale } = view();
+    const width = view().width * scale;
     if (width !== tallest.width) Object.assign(tallest, { width, height: 0 });
-    tallest.height = Math.max(tallest.height, height);
+    tallest.height = Math.max(tallest.height, view().height * scale);
     const roomWidth = document.body.clientWidth - (box.offsetWidth - widgetScreen.offsetWidth);
     const roomHeight = tallest.height - keybarHeight() - (box.offsetHeight - widgetScreen.offsetHeight);
     const size = term.options.fontSize;
@@ -221,8 +223,8 @@
   // On a touch screen the page scrolls to show the whole screen above the key bar, or where it
   // cannot, the cursor's row.
   const keepPromptInView = () => {
-    if (!touch.matches) return;
-    const { height, offsetTop } = view();
+    const { height, offsetTop, scale } = view();
+    if (!touch.matches || scale !== 1) return;  // a user's zoom is left alone
     const top = offsetTop;
     const bottom = offsetTop + height - keybarHeight();
     const whole = box.getBoundingClientRect();
