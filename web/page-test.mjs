@@ -300,7 +300,11 @@ async function phone(name, width, height, results, broken) {
     await type('x');
     ended = await waitFor(page, () => !document.getElementById('ended').hidden, [], 100);
   }
-  check(`${name}: a key after the break ends the run`, ended);
+  check(`${name}: a key after the break ends the run, the new run offered in view above the key bar`, ended &&
+    await waitFor(page, () => {
+      const button = document.getElementById('again').getBoundingClientRect();
+      return button.top >= 0 && button.bottom <= document.getElementById('keybar').getBoundingClientRect().top;
+    }));
   if (name === 'landscape') {
     const differ = [];
     for (const [label, [, key]] of Object.entries(KEY_BAR)) {

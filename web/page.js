@@ -366,6 +366,8 @@
         closeSound();
         announceAtRest();
         ended.hidden = false;
+        // On a touch screen the offer of a new run is scrolled into view, above the key bar.
+        if (touch.matches) ended.scrollIntoView({ block: 'nearest' });
       },
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
