@@ -582,6 +582,16 @@ try {
   check('screen reader: every line of the cycle announced once, in order', heard &&
     JSON.stringify(heard.slice(-cycle.length)) === JSON.stringify(cycle),
   `     heard  ${JSON.stringify(heard && heard.slice(-cycle.length - 3))}\n     wanted ${JSON.stringify(cycle)}`);
+  // A desktop window narrower than the screen at 16 px: the text shrinks to the width, and grows
+  // back with the window.
+  await page.setViewport({ width: 600, height: 640 });
+  const narrowed = await waitFor(page, () => {
+    const right = document.querySelector('.xterm-screen').getBoundingClientRect().right;
+    return window.davururi.term.options.fontSize < 16 && right <= document.body.getBoundingClientRect().right;
+  });
+  await page.setViewport({ width: 900, height: 640 });
+  check('a narrower desktop window: the text shrinks to the width, and grows back', narrowed &&
+    await waitFor(page, () => window.davururi.term.options.fontSize === 16));
   check('no errors on the page', problems.length === 0, problems.join('\n'));
 
   await loading('10 Mbit/s, 40 ms, served as web.sh serves', address);

@@ -170,16 +170,16 @@
     button.addEventListener('click', () => term.input(bytes()));
   }
 
-  // The screen's size. The text is as large as the width allows, up to the desktop's size, and
-  // small enough for the 25 rows to fit the height visible above the key bar, down to a
-  // readable size; below that the page keeps the prompt in view. The height is the tallest seen
-  // at this width: a soft keyboard takes height, never width, and opening it should not shrink
-  // the text.
+  // The screen's size. The text is as large as the width allows, up to the desktop's size, and on
+  // a touch screen small enough for the 25 rows to fit the height visible above the key bar,
+  // down to a readable size; below that the page keeps the prompt in view. The height is the
+  // tallest seen at this width: a soft keyboard takes height, never width, and opening it should
+  // not shrink the text. A desktop's window is the user's to size: only its width counts.
   const touch = matchMedia('(pointer: coarse)');
   const turn = document.getElementById('turn');
   const widgetScreen = box.querySelector('.xterm-screen');
   const view = () => window.visualViewport ??
-    { width: innerWidth, height: innerHeight, offsetTop: 0, offsetLeft: 0, scale: 1 };
+    { width: innerWidth, height: innerHeight, offsetTop: 0, scale: 1 };
   const tallest = { width: 0, height: 0 };
   const keybarHeight = () => (touch.matches ? keybar.offsetHeight : 0);
   const fit = () => {
@@ -189,7 +189,8 @@
     if (width !== tallest.width) Object.assign(tallest, { width, height: 0 });
     tallest.height = Math.max(tallest.height, view().height * scale);
     const roomWidth = document.body.clientWidth - (box.offsetWidth - widgetScreen.offsetWidth);
-    const roomHeight = tallest.height - keybarHeight() - (box.offsetHeight - widgetScreen.offsetHeight);
+    const roomHeight = touch.matches
+      ? tallest.height - keybarHeight() - (box.offsetHeight - widgetScreen.offsetHeight) : Infinity;
     const size = term.options.fontSize;
     const widthFit = roomWidth / widgetScreen.offsetWidth * size;
     const heightFits = roomHeight / widgetScreen.offsetHeight * size >= MIN_READABLE_FONT_SIZE;
