@@ -269,11 +269,11 @@ INSTANTIATE_TEST_SUITE_P(Crashes, WineConsoleCrash,
 TEST(WineConsole, TheConsoleUnitTestsPassInAConsole) {
     const std::filesystem::path results = std::filesystem::temp_directory_path() /
                                           ("davururi-wine-keyboard-" + std::to_string(getpid()));
-    TmuxSession session(
-        {"sh", "-c",
-         std::string(WINE) +
-             " \"$0\" --gtest_filter='ConsoleKeyboardTest.*:ConsoleCallsTest.*:ConsoleResizeTest.*' > \"$1\"",
-         setting("DAVURURI_WINDOWS_UNIT_TESTS"), results.string()});
+    TmuxSession session({"sh", "-c",
+                         std::string(WINE) + " \"$0\" "
+                                             "--gtest_filter='ConsoleKeyboardTest.*:"
+                                             "ConsoleCallsTest.*:ConsoleResizeTest.*' > \"$1\"",
+                         setting("DAVURURI_WINDOWS_UNIT_TESTS"), results.string()});
     ASSERT_TRUE(session.waitForProgramEnd()) << session.dump();
     std::ifstream file(results);
     const std::string output((std::istreambuf_iterator<char>(file)),

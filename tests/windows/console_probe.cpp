@@ -38,8 +38,9 @@ void report(const char* path, const char* when) {
     CloseHandle(input);
     CloseHandle(output);
     char line[160];
-    std::snprintf(line, sizeof line, "%s: input mode %#lx, output mode %#lx, code pages %u and %u\n",
-                  when, inputMode, outputMode, GetConsoleCP(), GetConsoleOutputCP());
+    std::snprintf(line, sizeof line,
+                  "%s: input mode %#lx, output mode %#lx, code pages %u and %u\n", when, inputMode,
+                  outputMode, GetConsoleCP(), GetConsoleOutputCP());
     append(path, line);
 }
 
