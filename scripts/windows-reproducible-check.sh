@@ -16,7 +16,7 @@ mkdir -p "$copy"
 # The tree as it is, uncommitted changes included; no build directory.
 git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$copy"
 (cd "$copy" && umask 0002 && TZ=XYZ-14 LC_ALL=C \
-    cmake --preset windows -DDAVURURI_TESTS=OFF >/dev/null &&
+    cmake --preset windows --no-warn-unused-cli -DDAVURURI_TESTS=OFF >/dev/null &&
     cmake --build --preset windows --target zip >/dev/null)
 second="$copy/build-windows/$(basename "$first")"
 

@@ -21,6 +21,9 @@ using std::chrono::milliseconds;
 // Long enough for several ticks of the wait, for a test that waits for a redraw that must not
 // come.
 constexpr milliseconds SETTLE{700};
+// A wait for the redraw that must come, long only so that a missing one fails instead of
+// hanging.
+constexpr milliseconds SEEN{20000};
 
 // Each redraw ends the wait for a key that follows it, with a key written into the console.
 class RedrawCount final : public ConsoleEvents {
@@ -76,7 +79,7 @@ TEST(ConsoleResizeTest, AWindowChangedWithoutARecordIsSeenAndAnUnchangedOneRedra
             SetConsoleWindowInfo(output, TRUE, &smaller);
             FlushConsoleInputBuffer(input);
         });
-        EXPECT_TRUE(keyboard.waitReadable(std::nullopt));
+        EXPECT_TRUE(keyboard.waitReadable(SEEN)) << "the new window was not seen";
         resize.join();
         EXPECT_EQ(events.redraws, 1);
         EXPECT_EQ(events.sizeSeen.rows, saved.Bottom - saved.Top);
