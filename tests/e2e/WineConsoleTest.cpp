@@ -272,7 +272,7 @@ TEST(WineConsole, TheConsoleUnitTestsPassInAConsole) {
     TmuxSession session({"sh", "-c",
                          std::string(WINE) + " \"$0\" "
                                              "--gtest_filter='ConsoleKeyboardTest.*:"
-                                             "ConsoleCallsTest.*:ConsoleResizeTest.*' > \"$1\"",
+                                             "ConsoleCallsTest.*:WindowsPlatformTest.*' > \"$1\"",
                          setting("DAVURURI_WINDOWS_UNIT_TESTS"), results.string()});
     ASSERT_TRUE(session.waitForProgramEnd()) << session.dump();
     std::ifstream file(results);

@@ -1,8 +1,9 @@
-// A resize of the console's window seen by the platform while it waits for a key, though no
-// record reports it (the classic console sends none when only the window's height changes):
-// the window is read again on every wake and tick, and an unchanged window redraws nothing.
-// Like ConsoleKeyboardTest it needs a console of its own: skipped by ctest, run in wine's
-// console by WineConsoleTest, the window changed from inside.
+// The Windows platform on a real console: the screen's mode and vocabulary as the step down
+// gives them on a console that refuses some modes, and a resize of the console's window seen
+// while it waits for a key, though no record reports it (the classic console sends none when
+// only the window's height changes): the window is read again on every wake and tick, and an
+// unchanged window redraws nothing. Like ConsoleKeyboardTest it needs a console of its own:
+// skipped by ctest, run in wine's console by WineConsoleTest, the window changed from inside.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -56,7 +57,48 @@ HANDLE openConsole(const wchar_t* name) {
                        nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
-TEST(ConsoleResizeTest, AWindowChangedWithoutARecordIsSeenAndAnUnchangedOneRedrawsNothing) {
+BOOL WINAPI refusesNoAutoReturn(HANDLE console, DWORD mode) {
+    return (mode & DISABLE_NEWLINE_AUTO_RETURN) == 0 && SetConsoleMode(console, mode);
+}
+BOOL WINAPI refusesVirtualTerminal(HANDLE console, DWORD mode) {
+    return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0 && SetConsoleMode(console, mode);
+}
+
+struct StepCase {
+    const char* what;
+    ScreenConsole console;
+    DWORD outputMode;  // the screen's, while the platform has the console
+    bool lineFeedReturns;
+};
+
+// As on Windows (not wine, which is one more reason for the console's calls): wine's console
+// accepts every mode, and refuses through the seam.
+TEST(WindowsPlatformTest, TheScreensModeAndVocabularyFollowTheStepDown) {
+    if (!isConsole(GetStdHandle(STD_INPUT_HANDLE))) GTEST_SKIP() << "no console";
+    constexpr DWORD SEQUENCES = ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+    const StepCase cases[] = {
+        {"every mode accepted",
+         {SetConsoleMode, false},
+         SEQUENCES | DISABLE_NEWLINE_AUTO_RETURN,
+         false},
+        {"no DISABLE_NEWLINE_AUTO_RETURN", {refusesNoAutoReturn, false}, SEQUENCES, true},
+        {"no virtual-terminal processing",
+         {refusesVirtualTerminal, false},
+         ENABLE_PROCESSED_OUTPUT,
+         false},
+    };
+    const HANDLE output = openConsole(L"CONOUT$");
+    for (const StepCase& c : cases) {
+        const WindowsPlatform platform(false, c.console);
+        DWORD mode = 0;
+        GetConsoleMode(output, &mode);
+        EXPECT_EQ(mode, c.outputMode) << c.what;
+        EXPECT_EQ(platform.screenVocabulary().lineFeedReturns, c.lineFeedReturns) << c.what;
+    }
+    CloseHandle(output);
+}
+
+TEST(WindowsPlatformTest, AWindowChangedWithoutARecordIsSeenAndAnUnchangedOneRedrawsNothing) {
     if (!isConsole(GetStdHandle(STD_INPUT_HANDLE))) GTEST_SKIP() << "no console";
     const HANDLE input = openConsole(L"CONIN$");
     const HANDLE output = openConsole(L"CONOUT$");
