@@ -16,9 +16,9 @@ namespace davururi {
 
 // The Windows platform: the standard handles as binary bytes, the console the screen is shown
 // on (standard output, the console's own output CONOUT$ when only standard output is
-// redirected, or none), its modes and code pages taken for a keyboard or its break for line
-// mode, UTF-8 for the glyphs and the keys, and the console's events served by the waits for
-// keys.
+// redirected, or none), its modes taken for a keyboard (the screen drawn as the console's mode
+// steps down) or its break for line mode, UTF-8 for the glyphs and the keys, and the console's
+// events served by the waits for keys, the window's size among them.
 class WindowsPlatform final : public Platform {
   public:
     // Standard input, output and error as binary bytes in the C runtime too, for --help,
