@@ -179,7 +179,7 @@ ConsoleModes::ConsoleModes(HANDLE screen, HANDLE keyboard, BreakSignal& breakSig
     if (hook.screen.known) drawing_ = takeScreenOutput(screen, console);
     hook.drawsWithCalls = drawing_.withCalls;
     if (hook.keyboard.known) SetConsoleMode(keyboard, KEYBOARD_INPUT_MODE);
-    windowMoved();
+    window_ = size();
 }
 
 ConsoleModes::ConsoleModes(Lines, BreakSignal& breakSignal) {
@@ -214,14 +214,11 @@ void ConsoleModes::watchExitRow(const std::atomic<ExitRow>& row) {
     hook.exitRow.store(&row);
 }
 
-bool ConsoleModes::windowMoved() {
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (!hook.screen.known || !GetConsoleScreenBufferInfo(hook.screen.handle, &info)) return false;
-    const SMALL_RECT& now = info.srWindow;
-    const bool moved = now.Left != window_.Left || now.Top != window_.Top ||
-                       now.Right != window_.Right || now.Bottom != window_.Bottom;
+bool ConsoleModes::windowResized() {
+    const TerminalSize now = size();
+    const bool resized = now.rows != window_.rows || now.columns != window_.columns;
     window_ = now;
-    return moved;
+    return resized;
 }
 
 void ConsoleModes::restore() {

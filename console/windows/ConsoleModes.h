@@ -65,16 +65,17 @@ class ConsoleModes {
     ScreenDrawing drawing() const { return drawing_; }
     // The console's window, in character cells.
     TerminalSize size() const;
-    // Whether the window's place or size in the screen buffer differs from the last time this
-    // was asked (or from when the console was taken).
-    bool windowMoved();
+    // Whether the window's size differs from the last time this was asked (or from when the
+    // console was taken). Its place in the screen buffer does not count: a window scrolled by
+    // its user is someone looking back, and a redraw would take the view away from there.
+    bool windowResized();
     // The row where the cursor goes at the end, as the renderer keeps it.
     void watchExitRow(const std::atomic<ExitRow>& row);
     void restore();
 
   private:
     ScreenDrawing drawing_;
-    SMALL_RECT window_{};
+    TerminalSize window_{};
 };
 
 // The screen held for each write: the console is not given back in the middle of one, and once

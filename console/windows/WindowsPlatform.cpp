@@ -107,8 +107,8 @@ int WindowsPlatform::outputError() const {
 // virtual-terminal input off, as here): the window is read again each time.
 void WindowsPlatform::onWake(bool resized) {
     if (choice_.screen == ScreenTerminal::None || !console_) return;
-    const bool moved = console_->windowMoved();
-    if ((moved || resized) && events_ != nullptr) events_->redraw();
+    const bool windowResized = console_->windowResized();
+    if ((windowResized || resized) && events_ != nullptr) events_->redraw();
 }
 
 }  // namespace davururi
