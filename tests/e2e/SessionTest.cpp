@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, KeyLineAtTheEndOfARun,
 // A run started with hang-ups and interrupts ignored (nohup, a background job of a script) keeps
 // them ignored: a SIGHUP or SIGINT from outside does not end it.
 TEST(Session, SignalsIgnoredAtStartStayIgnored) {
-    const std::string command = std::string("trap '' HUP INT; exec ") + DAVURURI_BINARY;
+    const std::string command = std::string("trap '' HUP INT; exec ") + programLine();
     TmuxSession session({"sh", "-c", command + " --no-pauses"});
     ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
     ASSERT_EQ(kill(session.programPid(), SIGHUP), 0);
