@@ -78,14 +78,19 @@ void writeRestoreBytes(HANDLE screen, ExitRow row) {
     WriteConsoleW(screen, units, count, &written, nullptr);
 }
 
-// The same with the console's calls: the cursor as found, at the exit row.
+// The same with the console's calls: the cursor as found, at the exit row, that row blanked
+// where the function-key line gives it up to the shell's prompt.
 void restoreWithCalls(HANDLE screen, ExitRow row) {
     SetConsoleCursorInfo(screen, &hook.cursor);
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (row.row == 0 || !GetConsoleScreenBufferInfo(screen, &info)) return;
-    SetConsoleCursorPosition(
-        screen, COORD{info.srWindow.Left, static_cast<SHORT>(info.srWindow.Top + row.row - 1)});
+    const COORD at{info.srWindow.Left, static_cast<SHORT>(info.srWindow.Top + row.row - 1)};
+    SetConsoleCursorPosition(screen, at);
     DWORD written = 0;
+    if (row.eraseRow) {
+        FillConsoleOutputCharacterW(screen, L' ', static_cast<DWORD>(info.dwSize.X - at.X), at,
+                                    &written);
+    }
     if (row.lineEnd) WriteConsoleW(screen, L"\r\n", 2, &written, nullptr);
 }
 
