@@ -49,9 +49,17 @@ cost per kilometer.
                    terminals)
 
 Replies may come from a file or a pipe, one per line:
-  printf '2\n10\n3\ny\nn\n' | davururi --no-pauses
+)";
+// How replies are given from a file, and where the rest is told, in the forms of the system.
+#ifdef _WIN32
+constexpr const char* USAGE_END = R"(  type replies.txt | davururi --no-pauses
+See README.txt for the keys and the rest.
+)";
+#else
+constexpr const char* USAGE_END = R"(  printf '2\n10\n3\ny\nn\n' | davururi --no-pauses
 See davururi(1) for the keys and the rest.
 )";
+#endif
 
 // An argument as it may be shown on a terminal: control bytes, and every byte beyond ASCII
 // (which an 8-bit terminal may take as a control), written as \ooo.
@@ -96,7 +104,7 @@ CommandLine readCommandLine(int argc, char* argv[]) {
         switch (code) {
             case 'h':
             case HELP:
-                return answered(USAGE);
+                return answered(std::string(USAGE) + USAGE_END);
             case 'V':
             case VERSION:
                 // The licence line is the title screen's own notice, so that the two never differ.

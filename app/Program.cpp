@@ -120,7 +120,7 @@ void Program::run() {
 }
 
 void Program::redraw() {
-    if (renderer_) renderer_->redraw(screen_, consoleScreen_->size());
+    if (renderer_) renderer_->redraw(screen_, consoleScreen_->size(), consoleScreen_->vocabulary());
 }
 
 void Program::continued() {

@@ -51,7 +51,7 @@ class Program final : public ConsoleEvents {
     Platform& platform_;
     const ConsoleChoice choice_;
     const bool pausesTakeTime_;
-    ConsoleScreen* const consoleScreen_;  // none when the choice has no screen
+    ScreenParts* const consoleScreen_;  // none when the choice has no screen
     std::optional<TerminalRenderer> renderer_;
     NoScreenObserver noScreen_;
     Screen screen_;

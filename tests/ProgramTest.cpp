@@ -39,14 +39,14 @@ class TypedAhead final : public KeyboardBytes {
 
 // A platform whose console is memory. The parts its choice lacks are none, as on a real
 // platform, so a composition that asks for one fails the test.
-class MemoryPlatform final : public Platform, private ConsoleScreen {
+class MemoryPlatform final : public Platform, private ScreenParts {
   public:
     MemoryPlatform(ConsoleFacts facts, std::string_view typed)
         : choice_(chooseConsole(facts)), keyboard_(typed), input_(std::string(typed)) {}
 
     const ConsoleChoice& choice() const override { return choice_; }
-    ConsoleScreen* screen() override {
-        return has(choice_.screen != ScreenTerminal::None, static_cast<ConsoleScreen*>(this));
+    ScreenParts* screen() override {
+        return has(choice_.screen != ScreenTerminal::None, static_cast<ScreenParts*>(this));
     }
     void watchExitRow(const std::atomic<ExitRow>& row) override { exitRow = &row; }
     std::optional<KeyboardParts> keyboard() override {

@@ -10,7 +10,7 @@ namespace davururi {
 // The page: its terminal widget, fixed at 25 rows of 80 columns, is both the screen and the
 // keyboard, so both sides are the console and nothing is redirected. The widget takes xterm's
 // sequences and UTF-8; it has no modes to give back, and keeps the screen as the run left it.
-class PagePlatform final : public Platform, private ConsoleScreen {
+class PagePlatform final : public Platform, private ScreenParts {
   public:
     PagePlatform();
     ~PagePlatform() override { giveConsoleBack(); }
@@ -18,7 +18,7 @@ class PagePlatform final : public Platform, private ConsoleScreen {
     PagePlatform& operator=(const PagePlatform&) = delete;
 
     const ConsoleChoice& choice() const override { return choice_; }
-    ConsoleScreen* screen() override { return this; }
+    ScreenParts* screen() override { return this; }
     std::optional<KeyboardParts> keyboard() override { return KeyboardParts{keyboard_, {}}; }
     // The widget never changes size, and the page cannot be stopped: no events to serve.
     Sleeper& idle() override { return sleeper_; }

@@ -21,7 +21,7 @@ namespace davururi {
 class ConsoleEvents {
   public:
     virtual ~ConsoleEvents() = default;
-    // The console changed size (ConsoleScreen::size has the new one), or someone else may
+    // The console changed size (ScreenParts::size has the new one), or someone else may
     // have drawn on it: everything is drawn again.
     virtual void redraw() = 0;
     // The program goes on after a stop from outside; the platform has taken the console back.
@@ -30,7 +30,7 @@ class ConsoleEvents {
 };
 
 // The screen of a console, on a platform whose choice has one.
-class ConsoleScreen {
+class ScreenParts {
   public:
     virtual ByteSink& bytes() = 0;
     // The console's size now: after a resize, the new one.
@@ -40,7 +40,7 @@ class ConsoleScreen {
     virtual TerminalVocabulary vocabulary() const = 0;
 
   protected:
-    ~ConsoleScreen() = default;
+    ~ScreenParts() = default;
 };
 
 // The keyboard of a console, on a platform whose choice reads the replies from it.
@@ -68,7 +68,7 @@ class Platform {
     virtual const ConsoleChoice& choice() const = 0;
 
     // The console's screen, when the choice has one.
-    virtual ConsoleScreen* screen() { return nullptr; }
+    virtual ScreenParts* screen() { return nullptr; }
     // The console's character set, for the screen's glyphs and for the text of line mode.
     virtual GlyphEncoding glyphs() const { return {}; }
     // The row where the console's cursor goes when the run is cut short, kept up to date by

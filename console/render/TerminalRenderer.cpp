@@ -634,8 +634,10 @@ void TerminalRenderer::drawAll() {
     needsRedraw_ = false;
 }
 
-void TerminalRenderer::redraw(const Screen& screen, TerminalSize size) {
+void TerminalRenderer::redraw(const Screen& screen, TerminalSize size,
+                              TerminalVocabulary vocabulary) {
     size_ = size;
+    vocabulary_ = vocabulary;
     viewTop_ = 1;
     followCursor(screen);
     drawAll();
@@ -687,21 +689,29 @@ void TerminalRenderer::placeVisibleCursor(const Screen& screen) {
     }
 }
 
+bool TerminalRenderer::rowHasText(const Screen& screen, int row) const {
+    for (int column = 1; column <= SCREEN_WIDTH; ++column) {
+        if (screen.cell(row, column) != BLANK) return true;
+    }
+    return false;
+}
+
+// Below the last text row; the function-key line on row 25 is not text. Where the text reaches
+// row 24 and the key line shows below it, the key line gives its row up: every text row stays
+// where it is and nothing scrolls.
 void TerminalRenderer::publishExitRow(const Screen& screen) {
     int last = 0;
-    for (int row = viewTop_; row <= SCREEN_ROWS && terminalRow(row) <= viewRows(); ++row) {
-        for (int column = 1; column <= SCREEN_WIDTH; ++column) {
-            if (screen.cell(row, column) != BLANK) {
-                last = row;
-                break;
-            }
-        }
+    for (int row = viewTop_; row <= TEXT_AREA_ROWS && terminalRow(row) <= viewRows(); ++row) {
+        if (rowHasText(screen, row)) last = row;
     }
     const int below = last == 0 ? 1 : terminalRow(last) + 1;
     // Below the terminal's last row: the restore ends with a line end there, which scrolls.
     const bool lineEnd = below > size_.rows;
+    const bool keyLineThere =
+        last == TEXT_AREA_ROWS && visible(SCREEN_ROWS, 1) && rowHasText(screen, SCREEN_ROWS);
     exitRow_.store(ExitRow{.row = static_cast<std::int16_t>(lineEnd ? size_.rows : below),
-                           .lineEnd = lineEnd});
+                           .lineEnd = lineEnd,
+                           .eraseRow = keyLineThere});
 }
 
 void TerminalRenderer::flush(const Screen& screen) {

@@ -30,9 +30,9 @@ class TerminalRenderer final : public ScreenObserver {
     // Takes the terminal for the run: autowrap off, rows 1 to 24 as the scrolling region,
     // cursor hidden (each where the vocabulary has it), everything blank.
     void start(const Screen& screen);
-    // After a resize, or when the terminal may have been changed by someone else: sets the
-    // modes again and draws the whole model.
-    void redraw(const Screen& screen, TerminalSize size);
+    // After a resize, or when the terminal may have been changed by someone else (its output
+    // processing included, hence `vocabulary`): sets the modes again and draws the whole model.
+    void redraw(const Screen& screen, TerminalSize size, TerminalVocabulary vocabulary);
 
     void cellChanged(int row, int column, std::uint8_t code) override;
     void textAreaScrolled() override;
@@ -115,6 +115,7 @@ class TerminalRenderer final : public ScreenObserver {
     void drawAll();
     void followCursor(const Screen& screen);
     void placeVisibleCursor(const Screen& screen);
+    bool rowHasText(const Screen& screen, int row) const;
     void publishExitRow(const Screen& screen);
 
     ByteSink& terminal_;

@@ -53,7 +53,7 @@ PosixPlatform::PosixPlatform(bool lineModeAsked)
       outputSink_(STDOUT_FILENO),
       loop_(terminal_ ? terminal_->eventFd() : -1, terminal_ ? terminal_->fd() : -1,
             [this](TerminalEvent event) { onEvent(event); }),
-      keyboard_(STDIN_FILENO, loop_),
+      keyboard_(STDIN_FILENO, loop_, terminal_ ? terminal_->typedAhead() : 0),
       inputBytes_(STDIN_FILENO, loop_) {}
 
 ConsoleChoice PosixPlatform::chooseFor(bool lineModeAsked,
@@ -102,7 +102,7 @@ void PosixPlatform::giveConsoleBack() {
     terminal_.reset();
 }
 
-ConsoleScreen* PosixPlatform::screen() {
+ScreenParts* PosixPlatform::screen() {
     if (choice_.screen == ScreenTerminal::None) return nullptr;
     return this;
 }

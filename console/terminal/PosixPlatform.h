@@ -16,7 +16,7 @@ namespace davururi {
 // output, the controlling terminal when only standard output is redirected, or none), raw mode
 // for a keyboard or line mode's interrupt key, the locale's character set, and the event loop
 // through which every wait serves the signals' events.
-class PosixPlatform final : public Platform, private ConsoleScreen {
+class PosixPlatform final : public Platform, private ScreenParts {
   public:
     // `lineModeAsked`: the terminal is used a line at a time whatever its type (--line).
     explicit PosixPlatform(bool lineModeAsked);
@@ -24,7 +24,7 @@ class PosixPlatform final : public Platform, private ConsoleScreen {
     PosixPlatform& operator=(const PosixPlatform&) = delete;
 
     const ConsoleChoice& choice() const override { return choice_; }
-    ConsoleScreen* screen() override;
+    ScreenParts* screen() override;
     GlyphEncoding glyphs() const override { return characterSet_.glyphs; }
     void watchExitRow(const std::atomic<ExitRow>& row) override { terminal_->watchExitRow(row); }
     std::optional<KeyboardParts> keyboard() override {

@@ -39,6 +39,8 @@ class PtyTerminal {
     bool readUntil(std::string_view text);
     // Reads until nothing more has come for a moment, or the program has ended and all is read.
     void readAll();
+    // Reads what has arrived by now, without waiting for more.
+    void readArrived();
     // Everything read so far.
     const std::string& received() const { return received_; }
 
@@ -46,6 +48,9 @@ class PtyTerminal {
     // same terminal may: while the test does not read, the program's next write waits.
     void fillOutputQueue();
     void type(std::string_view bytes);
+    // Suspends the terminal's output from a descriptor of its own, as another program or
+    // Ctrl-S may (tcflow TCOOFF): the program's next write waits until output is resumed.
+    void suspendOutput();
     // Closes the test's side: the program's terminal is hung up.
     void hangUp();
 
