@@ -290,10 +290,14 @@ void TerminalRenderer::moveTo(int row, int column, const Cell* cells) {
     using H = Motion::Horizontal;
     const Motion motion = chooseMotion(cursor_, row, column, cells);
     if (motion.bytes == 0) return;
+    // Typing that reached the end of a row goes on at the start of the next.
+    const bool typingGoesOn = typing_ && row == cursor_.row + 1 && column == 1 &&
+                              (cursor_.atEdge || cursor_.column == SCREEN_WIDTH + 1);
     if (motion.absolute) {
         appendPosition(out_, row, column);
         cursor_ = Cursor{row, column};
         noteCursor();
+        typing_ = typingGoesOn;
         return;
     }
     const int down = row - cursor_.row;
@@ -338,6 +342,7 @@ void TerminalRenderer::moveTo(int row, int column, const Cell* cells) {
     }
     cursor_ = Cursor{row, column};
     noteCursor();
+    typing_ = typingGoesOn;
 }
 
 // To the row alone: the column does not matter (a scroll at the bottom of the region).
@@ -364,6 +369,11 @@ void TerminalRenderer::advanceCursor(Cursor& cursor) const {
 }
 
 void TerminalRenderer::noteCursor() {
+    typing_ = false;
+    noteStray();
+}
+
+void TerminalRenderer::noteStray() {
     Cursor at = cursor_;
     at.atEdge = false;  // still in the last column, as far as the eye can tell
     if (at.row == 0 || at.column == 0) {
@@ -381,7 +391,7 @@ void TerminalRenderer::noteCursor() {
 void TerminalRenderer::putGlyph(std::uint8_t code) {
     out_ += glyphs_.bytesOf(code);
     advanceCursor(cursor_);
-    noteCursor();
+    noteStray();
 }
 
 void TerminalRenderer::cellChanged(int row, int column, std::uint8_t code) {
@@ -681,8 +691,9 @@ void TerminalRenderer::placeVisibleCursor() {
                passed_.data());
     }
     const bool strayed =
-        strayed_ == Strayed::Widely ||
-        (strayed_ == Strayed::ToOnePlace && strayedTo_ != Cursor{cursor_.row, cursor_.column});
+        !typing_ &&
+        (strayed_ == Strayed::Widely ||
+         (strayed_ == Strayed::ToOnePlace && strayedTo_ != Cursor{cursor_.row, cursor_.column}));
     // Without cursor hiding the cursor is always shown, wherever it goes.
     if (vocabulary_.cursorHiding && cursorVisible_ && (!shown || strayed)) {
         out_.insert(0, HIDE_CURSOR);
@@ -734,6 +745,7 @@ void TerminalRenderer::flush() {
     writeStart_ = cursor_;
     writeStart_.atEdge = false;
     strayed_ = Strayed::Nowhere;
+    typing_ = true;
     if (out_.empty()) return;
     terminal_.write(out_);
     bytesSent_ += out_.size();

@@ -110,7 +110,9 @@ class TerminalRenderer final : public ScreenObserver {
     void moveTo(int terminalRowNumber, int terminalColumn, const Cell* cells);
     void moveToRow(int terminalRowNumber);
     void advanceCursor(Cursor& cursor) const;
+    // Where the cursor has been: after a move, and after a glyph typed at it.
     void noteCursor();
+    void noteStray();
     void putGlyph(std::uint8_t code);
     void loadTerminalRow(int terminalRowNumber, std::vector<Cell>& cells) const;
     Patch planPatch(int terminalRowNumber, const std::vector<Cell>& cells, Cursor cursor);
@@ -151,6 +153,10 @@ class TerminalRenderer final : public ScreenObserver {
     Cursor writeStart_;
     Cursor strayedTo_;
     Strayed strayed_ = Strayed::Nowhere;
+    // Since the write began the cursor has only typed: each glyph where the last one left it,
+    // the end of a row going on at the start of the next. It has then been seen nowhere but at
+    // the end of the text as it appeared, like a terminal's own echo, and needs no hiding.
+    bool typing_ = true;
     bool cursorVisible_ = true;  // unknown at start: assume shown so that the first hide is sent
     CursorShape shape_ = CursorShape::Hidden;
     std::size_t bytesSent_ = 0;
