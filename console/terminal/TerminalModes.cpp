@@ -14,7 +14,9 @@
 #endif
 
 #include "render/TerminalRestore.h"
+#include "terminal/FatalSignals.h"
 #include "terminal/FileDescriptor.h"
+#include "terminal/OutputHandover.h"
 #include "terminal/OutputProcessing.h"
 #include "terminal/TerminalEvent.h"
 
@@ -38,10 +40,6 @@ struct RestoreHook {
 };
 RestoreHook hook;
 
-// The signals whose default action spares the process: it ignores them, stops or continues.
-// Every other signal ends it, the real-time ones and those of one system alone included.
-constexpr int SPARING_SIGNALS[] = {SIGCHLD, SIGURG,  SIGWINCH, SIGCONT,
-                                   SIGSTOP, SIGTSTP, SIGTTIN,  SIGTTOU};
 // The signals that a faulting instruction raises on the spot. They are never held: a fault
 // whose signal is held ends the process at once, before a handler can give the terminal back.
 constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
@@ -49,24 +47,6 @@ constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSY
 // flow control, a stalled link): long enough for a slow link, short enough that a signal still
 // ends the process promptly.
 constexpr int RESTORE_WAIT_MILLISECONDS = 1000;
-
-bool isOneOf(int signal, const auto& signals) {
-    for (const int each : signals) {
-        if (each == signal) return true;
-    }
-    return false;
-}
-
-// Every signal whose default action ends the process, derived from the numbers the system has;
-// those that cannot be caught (SIGKILL, and those the C library keeps for itself) are refused
-// a handler by sigaction, and one ignored from the start (SIGPIPE) stays ignored.
-// Async-signal-safe.
-template <typename Each>
-void forEachFatalSignal(Each each) {
-    for (int signal = 1; signal <= SIGRTMAX; ++signal) {
-        if (!isOneOf(signal, SPARING_SIGNALS)) each(signal);
-    }
-}
 
 // The signals from outside whose handlers give the terminal back or have it taken again: every
 // fatal one but the faults, and the stop and the continue. They are held while the terminal
@@ -181,6 +161,7 @@ void install(int signal, void (*handler)(int)) {
 void onFatalSignal(int signal) {
     const int savedErrno = errno;
     giveTerminalBack(QueuedOutput::Discarded);
+    handOverGatheredOutput();
     // Then die as the signal's default would: it is delivered again once the handler returns.
     std::signal(signal, SIG_DFL);
     std::raise(signal);
