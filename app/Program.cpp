@@ -95,12 +95,12 @@ void Program::run() {
 }
 
 void Program::redraw() {
-    if (renderer_) renderer_->redraw(platform_.screenSize());
+    if (renderer_) renderer_->resize(platform_.screenSize());
 }
 
 void Program::continued() {
     if (keyboardKeys_) keyboardKeys_->dropDecoded();
-    redraw();
+    if (renderer_) renderer_->redraw(platform_.screenSize());
 }
 
 int runProgram(Platform& platform, const Options& options) {

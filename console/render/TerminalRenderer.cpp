@@ -630,6 +630,11 @@ void TerminalRenderer::setModes() {
     if (vocabulary_.cursorHiding) out_ += HIDE_CURSOR;
     cursorVisible_ = !vocabulary_.cursorHiding;
     if (vocabulary_.autowrapControl) out_ += AUTOWRAP_OFF;
+    setScrollingRegion();
+    shape_ = CursorShape::Hidden;  // unknown: a stop may have restored the default shape
+}
+
+void TerminalRenderer::setScrollingRegion() {
     if (size_.rows >= TEXT_AREA_ROWS && vocabulary_.scrollingRegion) {
         out_ += "\x1b[1;";
         appendNumber(out_, TEXT_AREA_ROWS);
@@ -637,7 +642,6 @@ void TerminalRenderer::setModes() {
     }
     cursor_ = Cursor{};  // setting the region homes the cursor on some terminals
     noteCursor();
-    shape_ = CursorShape::Hidden;  // unknown: a stop may have restored the default shape
 }
 
 void TerminalRenderer::start() {
@@ -650,6 +654,10 @@ void TerminalRenderer::start() {
 // The rows are drawn by the next flush, from a blank terminal.
 void TerminalRenderer::drawAll() {
     setModes();
+    repaint();
+}
+
+void TerminalRenderer::repaint() {
     out_ += ERASE_TERMINAL;
     for (auto& row : shown_) row.fill(UNKNOWN);
     for (int row = viewTop_; terminalRow(row) <= viewRows(); ++row) shown_[row - 1].fill(BLANK);
@@ -662,6 +670,16 @@ void TerminalRenderer::redraw(TerminalSize size) {
     viewTop_ = 1;
     followCursor();
     drawAll();
+    flush();
+}
+
+void TerminalRenderer::resize(TerminalSize size) {
+    if (size == size_) return;
+    size_ = size;
+    viewTop_ = 1;
+    followCursor();
+    setScrollingRegion();
+    repaint();
     flush();
 }
 

@@ -33,9 +33,13 @@ class TerminalRenderer final : public ScreenObserver {
     // Takes the terminal for the run: autowrap off, rows 1 to 24 as the scrolling region,
     // cursor hidden (each where the vocabulary has it), everything blank.
     void start();
-    // After a resize, or when the terminal may have been changed by someone else: sets the
-    // modes again and draws the whole model.
+    // When the terminal may have been changed by someone else (after a stop): sets the modes
+    // again and draws the whole model.
     void redraw(TerminalSize size);
+    // After a resize: nothing when the size is the same; otherwise the whole model drawn at the
+    // new size, and of the modes only the one a resize can change, the scrolling region (a
+    // terminal resets it to its new height).
+    void resize(TerminalSize size);
 
     void cellChanged(int row, int column, std::uint8_t code) override;
     void textAreaScrolled() override;
@@ -121,6 +125,8 @@ class TerminalRenderer final : public ScreenObserver {
     void updateRow(int row);
     void updateRows();
     void setModes();
+    void setScrollingRegion();
+    void repaint();
     void drawAll();
     void followCursor();
     void placeVisibleCursor();
