@@ -30,6 +30,7 @@
 
 #include "calculator/RunDriver.h"
 #include "calculator/ZeroLengthPauses.h"
+#include "io/GatheredOutput.h"
 #include "io/RedirectedOutput.h"
 #include "io/Sleeper.h"
 #include "keys/RedirectedInput.h"
@@ -53,8 +54,9 @@ thread_local std::size_t heapPeak = 0;
 // its new added. A header of this size keeps the alignment that malloc gives.
 constexpr std::size_t HEADER_SIZE = alignof(std::max_align_t);
 
-// The system calls made through the replaced wrappers by this thread.
+// The system calls made through the replaced wrappers by this thread, and the writes alone.
 thread_local long systemCalls = 0;
+thread_local long writeCalls = 0;
 
 // Kept out of line: inlined into a caller, a free() of what operator new returned would look
 // mismatched to the compiler.
@@ -165,39 +167,61 @@ class RedirectedRun {
     ReplyReader reader_{writer_, keys_, readerSleeper_, ConsoleSides{}};
 };
 
-// The same run as the program makes it with `davururi --no-pauses < replies > /dev/null`: the
-// replies read from a file descriptor in blocks, waiting in the event loop, the output written
-// to /dev/null with a write system call per operation, the pauses made instant over the event
-// loop.
+// The pauses of a run with them, each made a microsecond long: every pause still waits, and
+// standard output is written before each as in a real run, but the run's time is its own work.
+class MicrosecondPauses final : public Sleeper {
+  public:
+    explicit MicrosecondPauses(Sleeper& sleeper) : sleeper_(sleeper) {}
+    void sleepFor(microseconds duration) override {
+        sleeper_.sleepFor(std::min(duration, microseconds(1)));
+    }
+
+  private:
+    Sleeper& sleeper_;
+};
+
+enum class Pauses { None, Microsecond };
+
+// The same run as the program makes it with `davururi --no-pauses < replies > output`: the
+// replies read from a file descriptor in blocks, waiting in the event loop, the output gathered
+// and written before each wait of the loop and at the end, the pauses made instant over the
+// event loop (or a microsecond long).
 class RedirectedRunThroughDescriptors {
   public:
-    explicit RedirectedRunThroughDescriptors(std::string_view replies)
-        : inputFd_(memfd_create("replies", 0)), outputFd_(open("/dev/null", O_WRONLY)) {
+    RedirectedRunThroughDescriptors(std::string_view replies, Pauses pauses, int outputFd)
+        : inputFd_(memfd_create("replies", 0)), outputFd_(outputFd), pauses_(pauses) {
         writeAll(inputFd_, replies.data(), replies.size());
         lseek(inputFd_, 0, SEEK_SET);
+        loop_.sendBeforeWaiting(gathered_);
     }
-    ~RedirectedRunThroughDescriptors() {
-        close(inputFd_);
-        close(outputFd_);
-    }
+    ~RedirectedRunThroughDescriptors() { close(inputFd_); }
     RedirectedRunThroughDescriptors(const RedirectedRunThroughDescriptors&) = delete;
     RedirectedRunThroughDescriptors& operator=(const RedirectedRunThroughDescriptors&) = delete;
 
-    bool complete() { return runsToTheEnd(writer_, reader_, pauses_); }
+    bool complete() {
+        Sleeper& pauses = pauses_ == Pauses::None ? static_cast<Sleeper&>(zeroLength_)
+                                                  : static_cast<Sleeper&>(microsecond_);
+        const bool ended = runsToTheEnd(writer_, reader_, pauses);
+        gathered_.send();
+        return ended;
+    }
 
   private:
     int inputFd_;
     int outputFd_;
+    Pauses pauses_;
     NoScreenObserver display_;
     Screen screen_{display_};
     FileDescriptorSink sink_{outputFd_};
-    RedirectedOutput output_{sink_};
+    GatheredOutput gathered_{sink_};
+    RedirectedOutput output_{gathered_};
     ConsoleWriter writer_{screen_, &output_};
     EventLoop loop_{-1, -1, [](TerminalEvent) {}};
     FileDescriptorBytes input_{inputFd_, loop_};
     RedirectedInput keys_{input_};
     ReplyReader reader_{writer_, keys_, loop_, ConsoleSides{}};
-    ZeroLengthPauses pauses_{loop_};
+    ZeroLengthPauses zeroLength_{loop_};
+    MicrosecondPauses microsecond_{loop_};
 };
 
 double processorSeconds() {
@@ -254,32 +278,44 @@ void overheadOfRedirectedRun(benchmark::State& state) {
 BENCHMARK(overheadOfRedirectedRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The real work of a cycle, system calls included: the run of the program on a replies file
-// with its output to /dev/null and --no-pauses. Processor time (user and system) and wall time
-// per cycle, and the system calls made per cycle: a write per writer operation, and the reads
-// of the replies file in blocks with their waits.
-void overheadOfRedirectedRunWithSystemCalls(benchmark::State& state) {
+// with its output to /dev/null, with --no-pauses and with its pauses (each a microsecond
+// long). Processor time (user and system) and wall time per cycle, the system calls made per
+// cycle (reads of the replies file in blocks with their waits, the writes) and the writes
+// alone.
+void overheadOfRedirectedRunWithSystemCalls(benchmark::State& state, Pauses pauses) {
     double wall = 0;
     double processor = 0;
     long calls = 0;
+    long writes = 0;
     const std::string replies = cycleReplies(OVERHEAD_RUN_CYCLES);
+    const int devNull = open("/dev/null", O_WRONLY);
     for (auto _ : state) {
-        RedirectedRunThroughDescriptors run(replies);
+        RedirectedRunThroughDescriptors run(replies, pauses, devNull);
         const long callsBefore = systemCalls;
+        const long writesBefore = writeCalls;
         const double processorBefore = processorSeconds();
         const Clock::time_point started = Clock::now();
         if (!run.complete()) state.SkipWithError("the run did not reach its end");
         wall += secondsOf(Clock::now() - started);
         processor += processorSeconds() - processorBefore;
         calls += systemCalls - callsBefore;
+        writes += writeCalls - writesBefore;
     }
+    close(devNull);
     const double runs = static_cast<double>(state.iterations());
     state.counters["cycles"] = OVERHEAD_RUN_CYCLES;
     state.counters["per_cycle_us"] = wall / runs / OVERHEAD_RUN_CYCLES * MICROSECONDS_PER_SECOND;
     state.counters["cpu_per_cycle_us"] =
         processor / runs / OVERHEAD_RUN_CYCLES * MICROSECONDS_PER_SECOND;
     state.counters["syscalls_per_cycle"] = static_cast<double>(calls) / runs / OVERHEAD_RUN_CYCLES;
+    state.counters["writes_per_cycle"] = static_cast<double>(writes) / runs / OVERHEAD_RUN_CYCLES;
 }
-BENCHMARK(overheadOfRedirectedRunWithSystemCalls)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(overheadOfRedirectedRunWithSystemCalls, noPauses, Pauses::None)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(overheadOfRedirectedRunWithSystemCalls, microsecondPauses, Pauses::Microsecond)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The highest heap use above what was in use before the run's objects were made.
 std::size_t peakHeapOfRun(int cycles) {
@@ -371,6 +407,7 @@ extern "C" ssize_t read(int fd, void* bytes, std::size_t count) {
 extern "C" ssize_t write(int fd, const void* bytes, std::size_t count) {
     static auto* const next = libraryFunction<decltype(write)>("write");
     ++systemCalls;
+    ++writeCalls;
     return next(fd, bytes, count);
 }
 extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {

@@ -91,7 +91,14 @@ ByteSink* WindowsPlatform::screenBytes() {
     return screenCalls_ ? static_cast<ByteSink*>(&*screenCalls_) : &screenSink_;
 }
 
+ByteSink* WindowsPlatform::outputBytes() {
+    if (choice_.sides.outputIsConsole) return &outputSink_;
+    return &gatheredOutput_;
+}
+
+// The last of standard output is written first: the end of the run is a wait like any other.
 void WindowsPlatform::giveConsoleBack() {
+    gatheredOutput_.send();
     events_ = nullptr;
     console_.reset();
 }

@@ -45,6 +45,8 @@ class PtyTerminal {
     // same terminal may: while the test does not read, the program's next write waits.
     void fillOutputQueue();
     void type(std::string_view bytes);
+    // A new size: the terminal's foreground job is sent SIGWINCH.
+    void resize(int rows, int columns);
     // Closes the test's side: the program's terminal is hung up.
     void hangUp();
 

@@ -46,7 +46,7 @@ void startAndStall(PtyTerminal& terminal) {
     ASSERT_TRUE(terminal.readUntil(LITRES_QUESTION)) << terminal.received();
     ASSERT_TRUE(PtyTerminal::waitFor([&] { return terminal.rawMode(); }));
     terminal.fillOutputQueue();
-    ASSERT_EQ(kill(terminal.programPid(), SIGWINCH), 0);
+    terminal.resize(30, 100);
     ASSERT_TRUE(PtyTerminal::waitFor([&] { return terminal.programBlockedInWrite(); }));
 }
 
