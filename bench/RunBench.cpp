@@ -317,6 +317,65 @@ BENCHMARK_CAPTURE(overheadOfRedirectedRunWithSystemCalls, microsecondPauses, Pau
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The text of a file descriptor, from its start.
+std::string contentsOf(int fd) {
+    std::string text;
+    char buffer[4096];
+    lseek(fd, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+// awk (bench/cycle.awk) on the replies of `cycles` cycles, its output into `outputFd`; the wall
+// time of the whole command, awk's start included.
+double awkSeconds(int cycles, int outputFd) {
+    const int replies = memfd_create("awk-replies", 0);
+    const std::string text = cycleReplies(cycles);
+    writeAll(replies, text.data(), text.size());
+    const std::string command = "awk -f " DAVURURI_CYCLE_AWK " </proc/self/fd/" +
+                                std::to_string(replies) + " >/proc/self/fd/" +
+                                std::to_string(outputFd);
+    lseek(replies, 0, SEEK_SET);
+    const Clock::time_point started = Clock::now();
+    const int status = std::system(command.c_str());
+    const double seconds = secondsOf(Clock::now() - started);
+    close(replies);
+    return status == 0 ? seconds : -1;
+}
+
+// The yardstick: the same cycles written by awk, byte for byte (checked once: the calculation
+// cycles of the program's own transcript, between the framing screens, are awk's output).
+// Time per cycle from two runs of different lengths, so that awk's start does not count.
+void awkWritingTheSameCycles(benchmark::State& state) {
+    constexpr int SHORT_RUN = OVERHEAD_RUN_CYCLES;
+    constexpr int LONG_RUN = 11 * OVERHEAD_RUN_CYCLES;
+    const int programOutput = memfd_create("program-output", 0);
+    const int awkOutput = memfd_create("awk-output", 0);
+    RedirectedRunThroughDescriptors(cycleReplies(SHORT_RUN), Pauses::None, programOutput)
+        .complete();
+    awkSeconds(SHORT_RUN, awkOutput);
+    const std::string transcript = contentsOf(programOutput);
+    const std::size_t first = transcript.find("Enter number of litres");
+    const std::size_t last = transcript.rfind("? n\r\n");
+    const bool same = first != std::string::npos && last != std::string::npos &&
+                      transcript.substr(first, last + 5 - first) == contentsOf(awkOutput);
+    close(programOutput);
+    close(awkOutput);
+    if (!same) {
+        state.SkipWithError("awk's cycles are not the program's");
+        return;
+    }
+    const int devNull = open("/dev/null", O_WRONLY);
+    double difference = 0;
+    for (auto _ : state) difference += awkSeconds(LONG_RUN, devNull) - awkSeconds(SHORT_RUN, devNull);
+    close(devNull);
+    state.counters["per_cycle_us"] = difference / static_cast<double>(state.iterations()) /
+                                     (LONG_RUN - SHORT_RUN) * MICROSECONDS_PER_SECOND;
+}
+BENCHMARK(awkWritingTheSameCycles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The highest heap use above what was in use before the run's objects were made.
 std::size_t peakHeapOfRun(int cycles) {
     std::string replies = cycleReplies(cycles);
