@@ -369,7 +369,8 @@ void awkWritingTheSameCycles(benchmark::State& state) {
     }
     const int devNull = open("/dev/null", O_WRONLY);
     double difference = 0;
-    for (auto _ : state) difference += awkSeconds(LONG_RUN, devNull) - awkSeconds(SHORT_RUN, devNull);
+    for (auto _ : state)
+        difference += awkSeconds(LONG_RUN, devNull) - awkSeconds(SHORT_RUN, devNull);
     close(devNull);
     state.counters["per_cycle_us"] = difference / static_cast<double>(state.iterations()) /
                                      (LONG_RUN - SHORT_RUN) * MICROSECONDS_PER_SECOND;
