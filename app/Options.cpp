@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "calculator/FramingScreens.h"
+
 namespace davururi {
 
 namespace {
@@ -47,12 +49,17 @@ cost per kilometer.
                    terminals)
 
 Replies may come from a file or a pipe, one per line:
-  printf '2\n10\n3\ny\nn\n' | davururi --no-pauses
+)";
+// How replies are given from a file, and where the rest is told, in the forms of the system.
+#ifdef _WIN32
+constexpr const char* USAGE_END = R"(  type replies.txt | davururi --no-pauses
+See README.txt for the keys and the rest.
+)";
+#else
+constexpr const char* USAGE_END = R"(  printf '2\n10\n3\ny\nn\n' | davururi --no-pauses
 See davururi(1) for the keys and the rest.
 )";
-
-constexpr const char* LICENCE_LINE =
-    "Copyright (c) The Davururi authors. Released under the MIT License.";
+#endif
 
 // An argument as it may be shown on a terminal: control bytes, and every byte beyond ASCII
 // (which an 8-bit terminal may take as a control), written as \ooo.
@@ -97,11 +104,12 @@ CommandLine readCommandLine(int argc, char* argv[]) {
         switch (code) {
             case 'h':
             case HELP:
-                return answered(USAGE);
+                return answered(std::string(USAGE) + USAGE_END);
             case 'V':
             case VERSION:
-                return answered(std::string("davururi ") + DAVURURI_VERSION + "\n" + LICENCE_LINE +
-                                "\n");
+                // The licence line is the title screen's own notice, so that the two never differ.
+                return answered(std::string("davururi ") + DAVURURI_VERSION + "\n" +
+                                std::string(RIGHTS_NOTICE) + "\n");
             case NO_PAUSES:
                 command.options.pauses = false;
                 break;

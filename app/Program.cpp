@@ -95,12 +95,12 @@ void Program::run() {
 }
 
 void Program::redraw() {
-    if (renderer_) renderer_->resize(platform_.screenSize());
+    if (renderer_) renderer_->resize(platform_.screenSize(), platform_.screenVocabulary());
 }
 
 void Program::continued() {
     if (keyboardKeys_) keyboardKeys_->dropDecoded();
-    if (renderer_) renderer_->redraw(platform_.screenSize());
+    if (renderer_) renderer_->redraw(platform_.screenSize(), platform_.screenVocabulary());
 }
 
 int runProgram(Platform& platform, const Options& options) {

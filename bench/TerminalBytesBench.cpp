@@ -210,13 +210,13 @@ void measureRepaint(benchmark::State& state, Repaint repaint) {
         probe.start();
         switch (repaint) {
             case Repaint::AfterAStop:
-                console.display.redraw(FULL_TERMINAL);
+                console.display.redraw(FULL_TERMINAL, TerminalVocabulary::full());
                 break;
             case Repaint::AtANewSize:
-                console.display.resize(WIDER);
+                console.display.resize(WIDER, TerminalVocabulary::full());
                 break;
             case Repaint::AtTheSameSize:
-                console.display.resize(FULL_TERMINAL);
+                console.display.resize(FULL_TERMINAL, TerminalVocabulary::full());
                 break;
         }
         probe.stop();

@@ -5,7 +5,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 clang_major=$(sh scripts/setup.sh clang >/dev/null && clang -dumpversion | cut -d. -f1)
-sh scripts/setup.sh cmake ninja-build googletest libgtest-dev libtinfo-dev libvterm-dev pkg-config \
+sh scripts/setup.sh cmake ninja-build googletest libgtest-dev libncurses-dev libvterm-dev pkg-config \
     "libc++-$clang_major-dev" "libc++abi-$clang_major-dev"
 
 for library in libstdc++ libc++; do

@@ -16,7 +16,7 @@ targets=${*:-aarch64 s390x}
 binutils=""
 for cpu in $targets; do binutils="$binutils binutils-$cpu-linux-gnu"; done
 # shellcheck disable=SC2086
-sh scripts/setup.sh g++ clang cmake ninja-build googletest libgtest-dev libtinfo-dev dpkg-dev \
+sh scripts/setup.sh g++ clang cmake ninja-build googletest libgtest-dev libncurses-dev dpkg-dev \
     qemu-user-static $binutils
 
 # The redirected tests run natively, and start the target's program through qemu.

@@ -4,7 +4,7 @@
 # in a 32-bit x87 build optimised across units (where a compiler may keep floats unrounded).
 set -eu
 cd "$(dirname "$0")/.."
-sh scripts/setup.sh g++ cmake ninja-build libgtest-dev googletest g++-multilib libtinfo-dev lib32ncurses-dev python3
+sh scripts/setup.sh g++ cmake ninja-build libgtest-dev googletest g++-multilib libncurses-dev lib32ncurses-dev python3
 
 for build in software-extended:build-soft x87:build-x87; do
     preset=${build%%:*}

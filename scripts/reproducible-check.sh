@@ -1,9 +1,10 @@
 #!/bin/sh
 # Two builds of the packages from the same tree give the same bytes: the source package and
-# every binary package, the debug symbols' included. The second build runs later, in a
-# directory of another name and depth, with another umask, time zone and locale; only the
-# changelog's date (SOURCE_DATE_EPOCH, which dpkg-buildpackage takes from it) may reach the
-# packages. When they differ, diffoscope shows how.
+# every binary package, the debug symbols' included. The second build is made from the first's
+# source package, unpacked (a tree without git, as a user who downloads the source has it),
+# later, in a directory of another name and depth, with another umask, time zone and locale;
+# only the changelog's date (SOURCE_DATE_EPOCH, which dpkg-buildpackage takes from it) may
+# reach the packages. When they differ, diffoscope shows how.
 #
 # Usage: sh scripts/reproducible-check.sh [FIRST]
 #   FIRST: the results of a build already made (scripts/package-check.sh leaves them in
@@ -16,9 +17,12 @@ second=build-reproducible/second
 
 elsewhere=$(mktemp -d "${TMPDIR:-/tmp}/davururi-elsewhere.XXXXXX")
 trap 'rm -rf "$elsewhere"' EXIT
-mkdir -p "$elsewhere/a/much/deeper/directory"
-(umask 0002 && TMPDIR="$elsewhere/a/much/deeper/directory" TZ=XYZ-14 LC_ALL=C \
-    sh scripts/debian-package.sh "$second")
+deeper=$elsewhere/a/much/deeper/directory
+mkdir -p "$deeper"
+dpkg-source --no-check -x "$first"/davururi_*.dsc "$deeper/source" >/dev/null
+output=$(realpath -m "$second")
+(umask 0002 && cd "$deeper/source" && TMPDIR=$deeper TZ=XYZ-14 LC_ALL=C \
+    sh scripts/debian-package.sh "$output")
 
 echo "-- comparison"
 differ=""

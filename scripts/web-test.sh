@@ -1,12 +1,16 @@
 #!/bin/sh
-# Builds the browser edition and tests it: the page in headless Chromium (which prints the
-# page's CPU use at rest), the Node build's refusal of terminals, web.sh on a port in use, and
-# the Node build through the redirected end-to-end tests, which must give the native program's
-# bytes exactly (they run once more here on the native binary).
+# Builds the browser edition and tests it: the page in headless Chromium, on a desktop and on an
+# emulated phone (which prints the page's CPU use at rest and its loading on a slow link), the
+# Node build's refusal of terminals, web.sh on a port in use, and the Node build through the
+# redirected end-to-end tests, which must give the native program's bytes exactly (they run once
+# more here on the native binary).
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/setup-web.sh
-sh scripts/setup.sh g++ cmake ninja-build libgtest-dev libbenchmark-dev libtinfo-dev libvterm-dev pkg-config
+# The browser test's own: Debian's Chromium, and a font for the page's text around the screen
+# in its screenshots.
+sh scripts/setup.sh --no-install-recommends chromium fonts-dejavu-core
+sh scripts/setup.sh g++ cmake ninja-build libgtest-dev libbenchmark-dev libncurses-dev libvterm-dev pkg-config
 cmake --preset web >/dev/null
 cmake --build --preset web
 node web/page-test.mjs build-web

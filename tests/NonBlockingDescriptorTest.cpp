@@ -62,7 +62,7 @@ TEST(NonBlockingDescriptor, ABoundedWriteGivesUpOnAPipeNobodyReads) {
 TEST(NonBlockingDescriptor, AKeyboardReadThatFindsNothingWaitsForTheNextKey) {
     NonBlockingPipe pipe;
     EventLoop loop(-1, -1, [](TerminalEvent) {});
-    TerminalKeyboard keyboard(pipe.reader(), loop);
+    TerminalKeyboard keyboard(pipe.reader(), loop, 0);
     std::thread typist([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_EQ(::write(pipe.writer(), "a", 1), 1);
@@ -71,6 +71,26 @@ TEST(NonBlockingDescriptor, AKeyboardReadThatFindsNothingWaitsForTheNextKey) {
     EXPECT_EQ(keyboard.read(&byte, 1), 1u);
     EXPECT_EQ(byte, 'a');
     typist.join();
+}
+
+// The bytes typed before raw mode went through the terminal's icrnl: a line feed among them is
+// an Enter; after them a line feed is Ctrl-J, as typed.
+TEST(NonBlockingDescriptor, ALineFeedTypedAheadIsAnEnter) {
+    NonBlockingPipe pipe;
+    EventLoop loop(-1, -1, [](TerminalEvent) {});
+    constexpr std::string_view typedAhead = "2\n10\n";
+    TerminalKeyboard keyboard(pipe.reader(), loop, typedAhead.size());
+    const std::string typed = std::string(typedAhead) + "3\n";
+    ASSERT_EQ(::write(pipe.writer(), typed.data(), typed.size()),
+              static_cast<ssize_t>(typed.size()));
+    std::string read;
+    unsigned char bytes[4];
+    while (read.size() < typed.size()) {
+        const std::size_t count = keyboard.read(bytes, sizeof bytes);
+        ASSERT_GT(count, 0u);
+        read.append(reinterpret_cast<const char*>(bytes), count);
+    }
+    EXPECT_EQ(read, "2\r10\r3\n");
 }
 
 }  // namespace

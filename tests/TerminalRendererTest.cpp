@@ -147,7 +147,7 @@ TEST_F(DisplayFixture, RedrawSetsEveryModeAndDrawsTheWholeModel) {
     writer->writeTextLine("first");
     writer->toggleFunctionKeyLine();
     terminal.take();
-    display->redraw({30, 100});
+    display->redraw({30, 100}, TerminalVocabulary::full());
     const std::string bytes = terminal.take();
     EXPECT_EQ(bytes.find("\x1b[?25l\x1b[?7l\x1b[1;24r\x1b[2J"), 0u);
     EXPECT_NE(bytes.find("\x1b[Hfirst"), std::string::npos);
@@ -161,7 +161,7 @@ TEST_F(DisplayFixture, AResizeToTheSameSizeSendsNothing) {
     writer->setCursorShape(CursorShape::Underline);
     terminal.take();
     const int writes = terminal.writes;
-    display->resize({25, 80});
+    display->resize({25, 80}, TerminalVocabulary::full());
     EXPECT_EQ(terminal.take(), "");
     EXPECT_EQ(terminal.writes, writes);
 }
@@ -176,7 +176,7 @@ TEST_F(DisplayFixture, AResizeRepaintsAndSetsOnlyTheScrollingRegion) {
     writer->placeCursor(2, 1);
     writer->setCursorShape(CursorShape::Underline);
     terminal.take();
-    display->resize({30, 100});
+    display->resize({30, 100}, TerminalVocabulary::full());
     const std::string bytes = terminal.take();
     EXPECT_EQ(bytes.find("\x1b[?25l\x1b[1;24r\x1b[2J"), 0u) << bytes;
     EXPECT_NE(bytes.find("\x1b[Hfirst"), std::string::npos);
@@ -192,7 +192,7 @@ TEST_F(DisplayFixture, RedrawSendsTheCursorShapeAgain) {
     terminal.take();
     // After a stop the terminal showed its default shape; the redraw on continuing must not
     // trust the shape it sent before.
-    display->redraw({25, 80});
+    display->redraw({25, 80}, TerminalVocabulary::full());
     EXPECT_NE(terminal.take().find("\x1b[3 q\x1b[?25h"), std::string::npos);
 }
 
@@ -206,6 +206,34 @@ TEST_F(DisplayFixture, ExitRowIsJustBelowTheLastRowWritten) {
     writer->writeText("x");
     // The last row: the restore adds a line end there.
     EXPECT_EQ(display->exitRow().load(), (ExitRow{.row = 10, .lineEnd = true}));
+}
+
+// With the function-key line on row 25, the shell's prompt goes to the row below the last
+// text row, where one is free, and nothing scrolls; where the text reaches row 24, the prompt
+// takes row 25 and the key line is erased first.
+TEST_F(DisplayFixture, ExitRowWithTheFunctionKeyLineOn) {
+    struct Case {
+        const char* name;
+        TerminalSize size;
+        int textRows;
+        ExitRow exitRow;
+    };
+    const Case cases[] = {
+        {"free row below the text", {25, 80}, 11, ExitRow{.row = 12}},
+        {"text down to row 24", {25, 80}, 24, ExitRow{.row = 25, .eraseRow = true}},
+        {"24 rows, key line unseen", {24, 80}, 11, ExitRow{.row = 12}},
+        {"24 rows, text to the last", {24, 80}, 24, ExitRow{.row = 24, .lineEnd = true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(c.size);
+        writer->toggleFunctionKeyLine();
+        for (int row = 1; row <= c.textRows; ++row) {
+            writer->placeCursor(row, 1);
+            writer->writeText("x");
+        }
+        EXPECT_EQ(display->exitRow().load(), c.exitRow);
+    }
 }
 
 // Changes not yet sent when the text area scrolls go up with their rows, whichever way the
@@ -370,6 +398,10 @@ TEST(TerminalRestore, GivesBackEveryModeAndPlacesTheCursor) {
     linuxConsole.cursorShapes = TerminalVocabulary::CursorShapes::LinuxConsole;
     n = composeTerminalRestore(buffer, sizeof buffer, linuxConsole, {.row = 24, .lineEnd = true});
     EXPECT_EQ(std::string(buffer, n), "\x18\x1b[r\x1b[?7h\x1b[?0c\x1b[?25h\x1b[24;1H\r\n");
+    // The function-key line's row, taken by the shell's prompt.
+    n = composeTerminalRestore(buffer, sizeof buffer, TerminalVocabulary::full(),
+                               {.row = 25, .eraseRow = true});
+    EXPECT_EQ(std::string(buffer, n), "\x18\x1b[r\x1b[?7h\x1b[0 q\x1b[?25h\x1b[25;1H\x1b[K");
 }
 
 TEST(TerminalRestore, SendsOnlyWhatTheVocabularyHas) {

@@ -13,8 +13,11 @@ version=$("$prefix/bin/davururi" --version | sed -n '1s/^davururi \([0-9.]*\)$/\
 page="$prefix/share/man/man1/davururi.1.gz"
 test -f "$page"
 # The manual's footer names the same version.
-zcat "$page" | grep -q "^\.TH DAVURURI 1 \"[A-Z][a-z]* [0-9]*\" \"Davururi $version\" " ||
+zcat "$page" | grep -q "^\.TH DAVURURI 1 [0-9-]* \"Davururi $version\" " ||
     { echo "the manual's footer is not of version $version"; exit 1; }
+# mandoc's checks, its style remarks (such as lines too long to read in the source) included.
+warnings=$(zcat "$page" | mandoc -T lint -W style 2>&1)
+[ -z "$warnings" ] || { echo "mandoc: $warnings"; exit 1; }
 warnings=$(zcat "$page" | groff -ww -man -Tutf8 2>&1 >/dev/null)
 [ -z "$warnings" ] || { echo "manual page warnings: $warnings"; exit 1; }
 warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)

@@ -1,9 +1,12 @@
 // The browser edition end to end in Debian's headless Chromium: the page served from
 // 127.0.0.1, a whole run typed with real keyboard events, the widget's rows compared with the
-// golden rows the terminal tests use. The results screen is saved as a screenshot.
+// golden rows the terminal tests use; the page on an emulated phone in each orientation, typed
+// as a soft keyboard and the page's key bar type; the page's loading on an emulated slow link.
+// The results screen and the phone's screens are saved as screenshots.
 //   node web/page-test.mjs [build-web]      (after cmake --build --preset web)
 // Exit status 1 when a check fails.
 import { createServer } from 'node:http';
+import { gzipSync } from 'node:zlib';
 import { mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -58,20 +61,31 @@ const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.ttf': 'font/ttf',
 };
-const server = createServer(async (request, response) => {
+// The site as scripts/web.sh serves it, or compressed with gzip as most web servers send it.
+const serve = (compress) => async (request, response) => {
   const wanted = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
   const file = path.join(site, path.normalize(wanted === '/' ? '/index.html' : wanted));
   if (!file.startsWith(site + path.sep)) return response.writeHead(403).end();
   try {
-    const body = await readFile(file);
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+    let body = await readFile(file);
+    const headers = { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' };
+    if (compress && /gzip/.test(request.headers['accept-encoding'] ?? '')) {
+      body = gzipSync(body, { level: 9 });
+      headers['Content-Encoding'] = 'gzip';
+    }
+    response.writeHead(200, headers);
     response.end(body);
   } catch {
     response.writeHead(404).end();
   }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const address = `http://127.0.0.1:${server.address().port}/`;
+};
+const listen = async (compress) => {
+  const server = createServer(serve(compress));
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, address: `http://127.0.0.1:${server.address().port}/` };
+};
+const { server, address } = await listen(false);
+const compressed = await listen(true);
 
 const profile = await mkdtemp(path.join(tmpdir(), 'davururi-chromium-'));
 const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
@@ -183,15 +197,188 @@ const echoScreen = (litres, kilometers, cost, [l, k, c]) => screen([
   placed([[1, 'Cost ='], [20, c]]), '', CONFIRMATION_QUESTION, '?',
 ]);
 
+// The page on a phone: touch emulation (a coarse pointer) at a phone's size. Text comes as a soft
+// keyboard gives it (Input.insertText, and Enter as a key), the other keys from the page's key
+// bar, tapped. A whole cycle, its results compared with the golden rows and saved as a
+// screenshot, then a soft keyboard's worth of height taken away, and a break.
+// Each key of the bar: its button's data-key and the real key.
+const KEY_BAR = {
+  Esc: ['Escape', 'Escape'], Ins: ['Insert', 'Insert'], Del: ['Delete', 'Delete'],
+  Left: ['Left', 'ArrowLeft'], Right: ['Right', 'ArrowRight'], Home: ['Home', 'Home'],
+  End: ['End', 'End'], Tab: ['Tab', 'Tab'], 'Ctrl-C': ['Break', 'C-c'],
+};
+const SOFT_KEYBOARD_HEIGHT = { portrait: 340, landscape: 190 };
+async function phone(name, width, height, results, broken) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await page.goto(`${address}?no-pauses`, { waitUntil: 'load' });
+  await expectPrompt(page, `${name}: the first question and its prompt`, LITRES_PROMPT_ROW, '?', 3, UNDERLINE);
+  const session = await page.createCDPSession();
+  const type = (text) => session.send('Input.insertText', { text });
+  const enter = () => page.keyboard.press('Enter');
+  const tap = (label) => page.tap(`#keybar button[data-key="${KEY_BAR[label][0]}"]`);
+  const layout = () => page.evaluate(() => {
+    const rect = (element) => { const r = element.getBoundingClientRect(); return { top: r.top, bottom: r.bottom, left: r.left, right: r.right }; };
+    const screenElement = document.querySelector('.xterm-screen');
+    const rowHeight = screenElement.offsetHeight / 25;
+    const cursorTop = screenElement.getBoundingClientRect().top + window.davururi.term.buffer.active.cursorY * rowHeight;
+    return {
+      coarse: matchMedia('(pointer: coarse)').matches, layoutWidth: document.documentElement.clientWidth,
+      viewHeight: window.visualViewport.height, fontSize: window.davururi.term.options.fontSize,
+      screen: rect(screenElement), keybar: rect(document.getElementById('keybar')),
+      cursor: { top: cursorTop, bottom: cursorTop + rowHeight },
+      keybarShown: getComputedStyle(document.getElementById('keybar')).display !== 'none',
+      turnShown: !document.getElementById('turn').hidden,
+      focused: document.activeElement === window.davururi.term.textarea,
+    };
+  });
+  const portrait = height > width;
+  let at = await layout();
+  check(`${name}: a coarse pointer, the page laid out at the phone's width, the key bar shown`,
+    at.coarse && at.layoutWidth === width && at.keybarShown, JSON.stringify(at));
+  check(`${name}: the 80 columns within the width, ${portrait ? 'filling it' : 'the 25 rows above the key bar'}`,
+    at.screen.left >= 0 && at.screen.right <= width && (portrait ? at.screen.right - at.screen.left > 0.9 * width
+      : at.screen.top >= 0 && at.screen.bottom <= at.keybar.top), JSON.stringify(at));
+  check(`${name}: ${portrait ? 'a line suggests landscape' : 'no line about landscape'}`, at.turnShown === portrait);
+
+  await page.tap('.xterm-screen');
+  check(`${name}: a tap on the screen gives the widget the focus`, (await layout()).focused);
+  // Esc clears a reply; Left, Ins and a digit insert before the last one; Home, Right and Del
+  // delete one.
+  const steps = [
+    [['12'], '? 12', 5, UNDERLINE], [['Esc'], '?', 3, UNDERLINE], [['2'], '? 2', 4, UNDERLINE],
+    [['Enter'], '?', 3, UNDERLINE],
+    [['0', 'Left'], '? 0', 3, UNDERLINE], [['Ins', '1'], '? 10', 4, BLOCK], [['End'], '? 10', 5, BLOCK],
+    [['Enter'], '?', 3, UNDERLINE],
+    [['34', 'Home'], '? 34', 3, UNDERLINE], [['Right', 'Del'], '? 3', 4, UNDERLINE],
+  ];
+  const rows = [LITRES_PROMPT_ROW, LITRES_PROMPT_ROW, LITRES_PROMPT_ROW, 5, 5, 5, 5, 8, 8, 8];
+  for (const [i, [presses, text, column, shape]] of steps.entries()) {
+    for (const press of presses) {
+      if (press === 'Enter') await enter();
+      else if (press in KEY_BAR) await tap(press);
+      else await type(press);
+    }
+    if (!await expectPrompt(page, `${name}: ${presses.join(' ')}`, rows[i], text, column, shape)) break;
+  }
+  check(`${name}: the key bar leaves the focus in the widget (the soft keyboard stays up)`, (await layout()).focused);
+  await enter();
+  await expectScreen(page, `${name}: the echo block of 2, 10, 3`, echoScreen('2', '10', '3', ['  2.00', ' 10.00', '$ 3.00']));
+  await type('y');
+  await enter();
+  if (await expectScreen(page, `${name}: the results equal the golden rows`, results)) {
+    await expectPrompt(page, `${name}: the another-calculation prompt`, ANOTHER_PROMPT_ROW, '?', 3, UNDERLINE);
+    at = await layout();
+    check(`${name}: the prompt in view above the key bar`, at.cursor.top >= -0.5 && at.cursor.bottom <= at.keybar.top + 0.5, JSON.stringify(at));
+    await mkdir(artefacts, { recursive: true });
+    await page.screenshot({ path: path.join(artefacts, `phone-${name}.png`) });
+  }
+  // A soft keyboard takes height: the text keeps its size, the key bar and the prompt stay in view.
+  const before = at.fontSize;
+  await page.setViewport({ width, height: height - SOFT_KEYBOARD_HEIGHT[name], deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const inView = await waitFor(page, () => {
+    const bar = document.getElementById('keybar').getBoundingClientRect();
+    const screenElement = document.querySelector('.xterm-screen');
+    const rowHeight = screenElement.offsetHeight / 25;
+    const cursorTop = screenElement.getBoundingClientRect().top + window.davururi.term.buffer.active.cursorY * rowHeight;
+    return bar.bottom <= window.visualViewport.height + 1 && bar.top > 0 && cursorTop >= -0.5 && cursorTop + rowHeight <= bar.top + 0.5;
+  });
+  at = await layout();
+  check(`${name}: with a soft keyboard's height gone, the key bar and the prompt in view, the text as large`,
+    inView && at.fontSize === before, `font ${before} px before, ${JSON.stringify(at)}`);
+  await type('n');
+  await tap('Ctrl-C');
+  await expectScreen(page, `${name}: Ctrl-C on the key bar: *Break* and Hit any key`, broken);
+
+  // Each key of the bar sends what the real key sends: compared once the run is over, when the
+  // keys reach the widget only.
+  await page.evaluate(() => { window.sent = []; window.davururi.term.onData((data) => window.sent.push(data)); });
+  let ended = false;
+  for (let i = 0; i < 50 && !ended; i++) {
+    await type('x');
+    ended = await waitFor(page, () => !document.getElementById('ended').hidden, [], 100);
+  }
+  check(`${name}: a key after the break ends the run, the new run offered in view above the key bar`, ended &&
+    await waitFor(page, () => {
+      const button = document.getElementById('again').getBoundingClientRect();
+      return button.top >= 0 && button.bottom <= document.getElementById('keybar').getBoundingClientRect().top;
+    }));
+  if (name === 'landscape') {
+    const differ = [];
+    for (const [label, [, key]] of Object.entries(KEY_BAR)) {
+      await page.evaluate(() => { window.davururi.term.focus(); window.sent = []; });
+      await keys(page, key);
+      const real = await page.evaluate(() => window.sent.join(''));
+      await page.evaluate(() => { window.sent = []; });
+      await tap(label);
+      const tapped = await page.evaluate(() => window.sent.join(''));
+      if (real === '' || real !== tapped) differ.push(`${label}: key ${JSON.stringify(real)}, bar ${JSON.stringify(tapped)}`);
+    }
+    check('each key of the bar sends the real key\'s bytes', differ.length === 0, differ.join('\n'));
+  }
+  check(`${name}: no errors on the page`, problems.length === 0, problems.join('\n'));
+  await page.close();
+}
+
+// The page's loading on an emulated 10 Mbit/s link with 40 ms of latency, from a fresh cache:
+// each file fetched once, the module and the font beside the scripts (the page preloads them)
+// rather than after them; the bytes transferred and the time to the first prompt are printed,
+// never checked (the machine is shared).
+const LINK = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 };
+async function loading(what, siteAddress) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const session = await page.createCDPSession();
+  await session.send('Network.enable');
+  await session.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await session.send('Network.emulateNetworkConditions', LINK);
+  const requests = new Map();
+  let start = null;
+  session.on('Network.requestWillBeSent', (event) => {
+    start ??= event.timestamp;
+    requests.set(event.requestId, { file: new URL(event.request.url).pathname.slice(1) || 'index.html', sent: event.timestamp });
+  });
+  session.on('Network.loadingFinished', (event) => {
+    const request = requests.get(event.requestId);
+    if (request) Object.assign(request, { finished: event.timestamp, bytes: event.encodedDataLength });
+  });
+  await page.goto(`${siteAddress}?no-pauses`);
+  const prompted = await page.waitForFunction(() => {
+    const buffer = window.davururi?.term.buffer.active;
+    return buffer && window.davururi.rows()[1].trimEnd() === '?' && buffer.cursorY === 1 && performance.now();
+  }, { timeout: TIMEOUT_MS, polling: 'raf' }).then((handle) => handle.jsonValue()).catch(() => null);
+  await context.close();
+  const all = [...requests.values()];
+  const files = all.map((r) => r.file);
+  check(`${what}: each file fetched once`, files.length === new Set(files).size, files.join(' '));
+  const script = all.find((r) => r.file === 'xterm/xterm.js');
+  const early = ['davururi.wasm', 'DejaVuSansMono-cp437.ttf'].every((file) => {
+    const request = all.find((r) => r.file === file);
+    return request && script?.finished !== undefined && request.sent < script.finished;
+  });
+  check(`${what}: the module and the font fetched beside the widget's script`, early,
+    all.map((r) => `${r.file} ${((r.sent - start) * 1000).toFixed(0)}-${((r.finished - start) * 1000).toFixed(0)} ms`).join(', '));
+  const kilobytes = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
+  const total = all.reduce((sum, r) => sum + (r.bytes ?? 0), 0);
+  console.log(`load ${what}: ${kilobytes(total)} transferred (${all.map((r) => `${r.file} ${kilobytes(r.bytes ?? 0)}`).join(', ')}); ` +
+    `the first prompt at ${prompted === null ? 'never' : `${prompted.toFixed(0)} ms`}`);
+}
+
 try {
   const results = screen([...await golden('results-2-10-3'), '?']);
   const notice = screen(await golden('notice'));
 
-  // Opened from disk, the page only says how to open it.
+  // Opened from disk, the page only explains itself and says how to open it: no dead screen, no
+  // buttons, no switch.
   const fromDisk = await browser.newPage();
   await fromDisk.goto(pathToFileURL(path.join(site, 'index.html')).href);
   const fallback = await fromDisk.$eval('#fallback', (e) => (e.hidden ? '' : e.textContent));
   check('opened from disk: the fallback text says it is not supported', /not supported/.test(fallback), fallback);
+  const shownFromDisk = await fromDisk.evaluate(() => ['#about', '#terminal', '#controls', '#keybar', '#reader', 'button']
+    .filter((selector) => [...document.querySelectorAll(selector)].some((e) => e.getClientRects().length > 0)));
+  check('opened from disk: the explanation alone shows', JSON.stringify(shownFromDisk) === '["#about"]', JSON.stringify(shownFromDisk));
   await fromDisk.close();
 
   const page = await browser.newPage();
@@ -204,6 +391,14 @@ try {
     window.davururi.term.rows === 25 && window.davururi.term.cols === 80 &&
     document.fonts.check('16px "DejaVu Sans Mono"') && document.getElementById('fallback').hidden));
 
+  check('on a desktop: the text at 16 px, no key bar, no line about landscape', await page.evaluate(() =>
+    window.davururi.term.options.fontSize === 16 && getComputedStyle(document.getElementById('keybar')).display === 'none' &&
+    document.getElementById('turn').hidden));
+  check('the page says what it is: a sentence, the keys folded away, the no-pauses parameter', await page.evaluate(() => {
+    const about = document.getElementById('about');
+    return /fuel economy/.test(about.querySelector('p').textContent) && !about.querySelector('details').open &&
+      /Ctrl-C/.test(about.querySelector('details').textContent) && about.textContent.includes('?no-pauses');
+  }));
   check('the widget in the console\'s normal colours, light grey on black', await page.evaluate(() => {
     const rows = getComputedStyle(document.querySelector('.xterm-rows'));
     const screen = getComputedStyle(document.querySelector('.xterm-viewport'));
@@ -318,7 +513,7 @@ try {
   if (await expectScreen(page, 'results of 2, 10, 3 equal the golden rows', results)) {
     await expectPrompt(page, 'the another-calculation prompt', ANOTHER_PROMPT_ROW, '?', 3, UNDERLINE);
     await mkdir(artefacts, { recursive: true });
-    await page.screenshot({ path: path.join(artefacts, 'results.png') });
+    await page.screenshot({ path: path.join(artefacts, 'results.png'), fullPage: true });
   }
 
   // Second cycle, ended by a break.
@@ -387,7 +582,22 @@ try {
   check('screen reader: every line of the cycle announced once, in order', heard &&
     JSON.stringify(heard.slice(-cycle.length)) === JSON.stringify(cycle),
   `     heard  ${JSON.stringify(heard && heard.slice(-cycle.length - 3))}\n     wanted ${JSON.stringify(cycle)}`);
+  // A desktop window narrower than the screen at 16 px: the text shrinks to the width, and grows
+  // back with the window.
+  await page.setViewport({ width: 600, height: 640 });
+  const narrowed = await waitFor(page, () => {
+    const right = document.querySelector('.xterm-screen').getBoundingClientRect().right;
+    return window.davururi.term.options.fontSize < 16 && right <= document.body.getBoundingClientRect().right;
+  });
+  await page.setViewport({ width: 900, height: 640 });
+  check('a narrower desktop window: the text shrinks to the width, and grows back', narrowed &&
+    await waitFor(page, () => window.davururi.term.options.fontSize === 16));
   check('no errors on the page', problems.length === 0, problems.join('\n'));
+
+  await loading('10 Mbit/s, 40 ms, served as web.sh serves', address);
+  await loading('10 Mbit/s, 40 ms, compressed with gzip', compressed.address);
+  await phone('portrait', 390, 844, results, broken);
+  await phone('landscape', 844, 390, results, broken);
 
   // The one check with the pauses: the held screens, each in its turn.
   const paused = await browser.newPage();
@@ -402,6 +612,7 @@ try {
 } finally {
   await browser.close();
   server.close();
+  compressed.server.close();
   await rm(profile, { recursive: true, force: true });
 }
 console.log(`${passed} passed, ${failed} failed; the results screen is in ${path.join(artefacts, 'results.png')}`);

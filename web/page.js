@@ -1,13 +1,18 @@
 // The page around the program: the terminal widget, the keys it cannot get, the bell, the
-// screen-reader switch and a new run, each in a fresh module instance. At rest, with the
-// program waiting for a key, the page does nothing but blink the cursor twice a second.
+// screen-reader switch and a new run, each in a fresh module instance; on a touch screen, a key
+// bar and a screen sized to the phone. At rest, with the program waiting for a key, the page
+// does nothing but blink the cursor twice a second.
 (async () => {
   'use strict';
   const fallback = document.getElementById('fallback');
   if (location.protocol === 'file:' || typeof createDavururi !== 'function') return;
 
   const FONT = '"DejaVu Sans Mono"';
-  const FONT_SIZE = 16;
+  const FONT_SIZE = 16;  // the desktop's size, and the largest the page uses
+  // Smaller than this, 80 columns are hard to read: the page suggests landscape, and it no longer
+  // shrinks the text to fit the height (it keeps the prompt in view instead).
+  const MIN_READABLE_FONT_SIZE = 10;
+  const FONT_SIZE_STEP = 0.25;
   const BELL_FLASH_MS = 150;
   const BELL_TONE = { hertz: 800, seconds: 0.1, gain: 0.1 };
   // The console's normal colours: light grey on black, the cursor in the text's colour.
@@ -33,6 +38,10 @@
     },
   });
   const box = document.getElementById('terminal');
+  const controls = document.getElementById('controls');
+  const keybar = document.getElementById('keybar');
+  // Shown before the widget opens: it measures its cells then.
+  for (const element of [box, controls, keybar]) element.hidden = false;
   term.open(box);
   fallback.hidden = true;
 
@@ -135,13 +144,112 @@
     if (event.type === 'keydown') term.input(bytes);
     return false;
   });
+  // A button leaves the focus in the widget, so that a phone's soft keyboard stays up.
+  const keepFocus = (button) => button.addEventListener('mousedown', (event) => event.preventDefault());
   for (const button of document.querySelectorAll('button[data-bytes]')) {
     const bytes = button.dataset.bytes.split(' ').map((hex) => parseInt(hex, 16));
+    keepFocus(button);
     button.addEventListener('click', () => {
       feed(bytes);
       term.focus();
     });
   }
+  // The touch key bar: each key's bytes as the widget sends them for the real key, given through
+  // the widget (term.input) as typed keys are. The cursor keys follow the cursor-key mode.
+  const CSI = '\x1b[';
+  const SS3 = '\x1bO';
+  const cursorKey = (final) => () => `${term.modes.applicationCursorKeysMode ? SS3 : CSI}${final}`;
+  const KEY_BAR_BYTES = {
+    Escape: () => '\x1b', Insert: () => `${CSI}2~`, Delete: () => `${CSI}3~`,
+    Left: cursorKey('D'), Right: cursorKey('C'), Home: cursorKey('H'), End: cursorKey('F'),
+    Tab: () => '\t', Break: () => '\x03',
+  };
+  for (const button of keybar.querySelectorAll('button')) {
+    const bytes = KEY_BAR_BYTES[button.dataset.key];
+    keepFocus(button);
+    button.addEventListener('click', () => term.input(bytes()));
+  }
+
+  // The screen's size. The text is as large as the width allows, up to the desktop's size, and on
+  // a touch screen small enough for the 25 rows to fit the height visible above the key bar,
+  // down to a readable size; below that the page keeps the prompt in view. The height is the
+  // tallest seen at this width: a soft keyboard takes height, never width, and opening it should
+  // not shrink the text. A desktop's window is the user's to size: only its width counts.
+  const touch = matchMedia('(pointer: coarse)');
+  const turn = document.getElementById('turn');
+  const widgetScreen = box.querySelector('.xterm-screen');
+  const view = () => window.visualViewport ??
+    { width: innerWidth, height: innerHeight, offsetTop: 0, scale: 1 };
+  const tallest = { width: 0, height: 0 };
+  const keybarHeight = () => (touch.matches ? keybar.offsetHeight : 0);
+  const fit = () => {
+    // A pinch zoom shrinks the visual viewport too: the sizes are taken unzoomed.
+    const { scale } = view();
+    const width = view().width * scale;
+    if (width !== tallest.width) Object.assign(tallest, { width, height: 0 });
+    tallest.height = Math.max(tallest.height, view().height * scale);
+    const roomWidth = document.body.clientWidth - (box.offsetWidth - widgetScreen.offsetWidth);
+    const roomHeight = touch.matches
+      ? tallest.height - keybarHeight() - (box.offsetHeight - widgetScreen.offsetHeight) : Infinity;
+    const size = term.options.fontSize;
+    const widthFit = roomWidth / widgetScreen.offsetWidth * size;
+    const heightFits = roomHeight / widgetScreen.offsetHeight * size >= MIN_READABLE_FONT_SIZE;
+    const largest = heightFits ? FONT_SIZE : MIN_READABLE_FONT_SIZE;
+    const fits = () => widgetScreen.offsetWidth <= roomWidth && (!heightFits || widgetScreen.offsetHeight <= roomHeight);
+    const resize = (next) => {
+      if (term.options.fontSize !== next) term.options.fontSize = next;
+    };
+    // The widget rounds its cells to device pixels: the size is found in steps, from the
+    // estimate down until the screen fits, then up while it still does.
+    let next = Math.max(FONT_SIZE_STEP, Math.min(largest, Math.floor(widthFit / FONT_SIZE_STEP) * FONT_SIZE_STEP));
+    resize(next);
+    while (!fits() && next > FONT_SIZE_STEP) resize(next -= FONT_SIZE_STEP);
+    while (next + FONT_SIZE_STEP <= largest) {
+      resize(next + FONT_SIZE_STEP);
+      if (!fits()) break;
+      next += FONT_SIZE_STEP;
+    }
+    resize(next);
+    turn.hidden = !(widthFit < MIN_READABLE_FONT_SIZE && innerHeight > innerWidth);
+    placeKeybar();
+    keepPromptInView();
+  };
+  // The bar sits at the bottom of what is visible: where a soft keyboard only covers the page
+  // (the layout keeps its height), it is moved up by what the keyboard covers.
+  const placeKeybar = () => {
+    const { height, offsetTop } = view();
+    const covered = document.documentElement.clientHeight - (offsetTop + height);
+    keybar.style.transform = touch.matches && covered > 0 ? `translateY(${-covered}px)` : '';
+  };
+  // On a touch screen the page scrolls to show the whole screen above the key bar, or where it
+  // cannot, the cursor's row.
+  const keepPromptInView = () => {
+    const { height, offsetTop, scale } = view();
+    if (!touch.matches || scale !== 1) return;  // a user's zoom is left alone
+    const top = offsetTop;
+    const bottom = offsetTop + height - keybarHeight();
+    const whole = box.getBoundingClientRect();
+    const rowHeight = widgetScreen.offsetHeight / term.rows;
+    const cursorTop = widgetScreen.getBoundingClientRect().top + term.buffer.active.cursorY * rowHeight;
+    const [from, to] = whole.height <= bottom - top ? [whole.top, whole.bottom] : [cursorTop, cursorTop + rowHeight];
+    let by = Math.max(0, to - bottom);
+    if (from - by < top) by = from - top;
+    if (Math.abs(by) >= 1) scrollBy(0, by);
+  };
+  let fitting = false;
+  const fitSoon = () => {
+    if (fitting) return;
+    fitting = true;
+    requestAnimationFrame(() => {
+      fitting = false;
+      fit();
+    });
+  };
+  addEventListener('resize', fitSoon);
+  window.visualViewport?.addEventListener('resize', fitSoon);
+  window.visualViewport?.addEventListener('scroll', placeKeybar);
+  touch.addEventListener('change', fitSoon);
+  fit();
 
   // The screen-reader switch. The widget's screen-reader mode lists the rows to be read, and
   // has a live region of its own that stops after 20 lines between two keys ("Too much
@@ -250,12 +358,17 @@
       keyQueue: [],
       keyWaiter: null,
       onBytes: (bytes) => term.write(bytes),
-      onKeyWait: announceAtRest,
+      onKeyWait: () => {
+        term.write('', keepPromptInView);  // once the widget has taken in the prompt
+        announceAtRest();
+      },
       onRunEnded: () => {
         current = null;
         closeSound();
         announceAtRest();
         ended.hidden = false;
+        // On a touch screen the offer of a new run is scrolled into view, above the key bar.
+        if (touch.matches) ended.scrollIntoView({ block: 'nearest' });
       },
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),

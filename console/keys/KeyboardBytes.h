@@ -21,6 +21,10 @@ class KeyboardBytes {
     virtual bool readable() = 0;
     // Drops the bytes that have arrived and not been read.
     virtual void discard() = 0;
+    // Whether the bytes read last end a whole key, so that what the decoder holds pending is
+    // complete without waiting: a console's key records are keys, and its Esc is Esc whatever
+    // is read with it. A stream of bytes cannot tell.
+    virtual bool lastReadEndsAKey() const { return false; }
     // The clock that the waiting above runs on, by which the time between keys is measured.
     virtual std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
 };

@@ -26,6 +26,7 @@ void KeyboardKeys::readBytes(std::size_t capacity) {
     }
     lastArrival_ = bytes_.now();
     for (std::size_t i = 0; i < count; ++i) decoder_.feed(bytes[i]);
+    if (bytes_.lastReadEndsAKey()) decoder_.expire();
 }
 
 void KeyboardKeys::awaitBytes(std::optional<TimePoint> deadline, std::size_t capacity) {

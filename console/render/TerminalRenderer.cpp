@@ -665,15 +665,17 @@ void TerminalRenderer::repaint() {
     needsRedraw_ = false;
 }
 
-void TerminalRenderer::redraw(TerminalSize size) {
+void TerminalRenderer::redraw(TerminalSize size, TerminalVocabulary vocabulary) {
     size_ = size;
+    vocabulary_ = vocabulary;
     viewTop_ = 1;
     followCursor();
     drawAll();
     flush();
 }
 
-void TerminalRenderer::resize(TerminalSize size) {
+void TerminalRenderer::resize(TerminalSize size, TerminalVocabulary vocabulary) {
+    vocabulary_ = vocabulary;
     if (size == size_) return;
     size_ = size;
     viewTop_ = 1;
@@ -730,21 +732,29 @@ void TerminalRenderer::placeVisibleCursor() {
     }
 }
 
+bool TerminalRenderer::rowHasText(int row) const {
+    for (int column = 1; column <= SCREEN_WIDTH; ++column) {
+        if (screen_->cell(row, column) != BLANK) return true;
+    }
+    return false;
+}
+
+// Below the last text row; the function-key line on row 25 is not text. Where the text reaches
+// row 24 and the key line shows below it, the key line gives its row up: every text row stays
+// where it is and nothing scrolls.
 void TerminalRenderer::publishExitRow() {
     int last = 0;
-    for (int row = viewTop_; row <= SCREEN_ROWS && terminalRow(row) <= viewRows(); ++row) {
-        for (int column = 1; column <= SCREEN_WIDTH; ++column) {
-            if (screen_->cell(row, column) != BLANK) {
-                last = row;
-                break;
-            }
-        }
+    for (int row = viewTop_; row <= TEXT_AREA_ROWS && terminalRow(row) <= viewRows(); ++row) {
+        if (rowHasText(row)) last = row;
     }
     const int below = last == 0 ? 1 : terminalRow(last) + 1;
     // Below the terminal's last row: the restore ends with a line end there, which scrolls.
     const bool lineEnd = below > size_.rows;
+    const bool keyLineThere =
+        last == TEXT_AREA_ROWS && visible(SCREEN_ROWS, 1) && rowHasText(SCREEN_ROWS);
     exitRow_.store(ExitRow{.row = static_cast<std::int16_t>(lineEnd ? size_.rows : below),
-                           .lineEnd = lineEnd});
+                           .lineEnd = lineEnd,
+                           .eraseRow = keyLineThere});
 }
 
 void TerminalRenderer::flush() {

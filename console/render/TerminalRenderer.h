@@ -33,13 +33,13 @@ class TerminalRenderer final : public ScreenObserver {
     // Takes the terminal for the run: autowrap off, rows 1 to 24 as the scrolling region,
     // cursor hidden (each where the vocabulary has it), everything blank.
     void start();
-    // When the terminal may have been changed by someone else (after a stop): sets the modes
-    // again and draws the whole model.
-    void redraw(TerminalSize size);
+    // When the terminal may have been changed by someone else (after a stop; its output
+    // processing included, hence `vocabulary`): sets the modes again and draws the whole model.
+    void redraw(TerminalSize size, TerminalVocabulary vocabulary);
     // After a resize: nothing when the size is the same; otherwise the whole model drawn at the
     // new size, and of the modes only the one a resize can change, the scrolling region (a
-    // terminal resets it to its new height).
-    void resize(TerminalSize size);
+    // terminal resets it to its new height). `vocabulary` is taken for what follows either way.
+    void resize(TerminalSize size, TerminalVocabulary vocabulary);
 
     void cellChanged(int row, int column, std::uint8_t code) override;
     void textAreaScrolled() override;
@@ -130,6 +130,7 @@ class TerminalRenderer final : public ScreenObserver {
     void drawAll();
     void followCursor();
     void placeVisibleCursor();
+    bool rowHasText(int row) const;
     void publishExitRow();
 
     ByteSink& terminal_;

@@ -46,6 +46,7 @@ std::size_t composeTerminalRestore(char* buffer, std::size_t capacity,
         out.append("\x1b[");
         out.appendNumber(exitRow.row);
         out.append(";1H");
+        if (exitRow.eraseRow) out.append("\x1b[K");
         if (exitRow.lineEnd && vocabulary.lineFeed) {
             out.append(vocabulary.carriageReturn ? "\r\n" : "\n");
         }

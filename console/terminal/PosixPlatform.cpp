@@ -54,7 +54,7 @@ PosixPlatform::PosixPlatform(bool lineModeAsked)
       gatheredOutput_(outputSink_),
       loop_(terminal_ ? terminal_->eventFd() : -1, terminal_ ? terminal_->fd() : -1,
             [this](TerminalEvent event) { onEvent(event); }),
-      keyboard_(STDIN_FILENO, loop_),
+      keyboard_(STDIN_FILENO, loop_, terminal_ ? terminal_->typedAhead() : 0),
       inputBytes_(STDIN_FILENO, loop_) {
     if (choice_.sides.outputIsConsole) return;
     outputHandover_.emplace(gatheredOutput_, STDOUT_FILENO);

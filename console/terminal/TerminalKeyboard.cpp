@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace davururi {
@@ -18,10 +19,21 @@ bool TerminalKeyboard::waitReadable(std::optional<std::chrono::microseconds> tim
 std::size_t TerminalKeyboard::read(unsigned char* bytes, std::size_t capacity) {
     for (;;) {
         const ssize_t count = ::read(fd_, bytes, capacity);
-        if (count > 0) return static_cast<std::size_t>(count);
+        if (count > 0) {
+            restoreEnters(bytes, static_cast<std::size_t>(count));
+            return static_cast<std::size_t>(count);
+        }
         if (count == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) return 0;
         if (errno != EINTR) loop_.waitReadable(fd_, std::nullopt);
     }
+}
+
+// Only among the bytes typed ahead: in raw mode a line feed is Ctrl-J.
+void TerminalKeyboard::restoreEnters(unsigned char* bytes, std::size_t count) {
+    const std::size_t cooked = std::min(count, typedAhead_);
+    std::replace(bytes, bytes + cooked, static_cast<unsigned char>('\n'),
+                 static_cast<unsigned char>('\r'));
+    typedAhead_ -= cooked;
 }
 
 bool TerminalKeyboard::readable() {
@@ -31,6 +43,7 @@ bool TerminalKeyboard::readable() {
 
 void TerminalKeyboard::discard() {
     tcflush(fd_, TCIFLUSH);
+    typedAhead_ = 0;
 }
 
 }  // namespace davururi

@@ -9,7 +9,10 @@ namespace davururi {
 // event loop, so that a redraw never waits for a key.
 class TerminalKeyboard final : public KeyboardBytes {
   public:
-    TerminalKeyboard(int fd, EventLoop& loop) : fd_(fd), loop_(loop) {}
+    // `typedAhead`: the first bytes that were typed before raw mode was taken, through the
+    // terminal's `icrnl`, so that each line feed among them is an Enter.
+    TerminalKeyboard(int fd, EventLoop& loop, std::size_t typedAhead)
+        : fd_(fd), loop_(loop), typedAhead_(typedAhead) {}
 
     bool waitReadable(std::optional<std::chrono::microseconds> timeout) override;
     std::size_t read(unsigned char* bytes, std::size_t capacity) override;
@@ -17,8 +20,11 @@ class TerminalKeyboard final : public KeyboardBytes {
     void discard() override;
 
   private:
+    void restoreEnters(unsigned char* bytes, std::size_t count);
+
     int fd_;
     EventLoop& loop_;
+    std::size_t typedAhead_;  // still to be read
 };
 
 }  // namespace davururi

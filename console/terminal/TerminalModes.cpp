@@ -18,6 +18,7 @@
 #include "terminal/FileDescriptor.h"
 #include "terminal/OutputHandover.h"
 #include "terminal/OutputProcessing.h"
+#include "terminal/SignalActions.h"
 #include "terminal/TerminalEvent.h"
 
 namespace davururi {
@@ -27,10 +28,12 @@ namespace {
 // The one global of the program: the signal handlers must be able to give the terminal back.
 struct RestoreHook {
     int displayFd = -1;
-    int keyboardFd = -1;  // -1 when the terminal is used only to show the screen
+    int keyboardFd = -1;                // -1 when the terminal is used only to show the screen
+    TerminalVocabulary typeVocabulary;  // what the terminal's type has
     // What the restore may send, through the output processing of the modes given back.
     TerminalVocabulary vocabulary;
-    termios saved{};
+    termios saved{};   // the keyboard's modes as found, given back at the end and at a stop
+    bool raw = false;  // the keyboard is in the raw mode the program set
     std::atomic<const std::atomic<ExitRow>*> exitRow{nullptr};  // kept by the renderer
     // The run holds the terminal: a stop gives it back for the while, a continue takes it
     // again. Cleared for good by the end of the run and by a fatal signal.
@@ -97,18 +100,31 @@ enum class QueuedOutput {
     Discarded,
 };
 
-// Async-signal-safe: sigprocmask, tcflush, tcsetattr, tcflow, fcntl, poll and write only. The
-// terminal counts as given back only once its modes and the screen's settings are.
+// Job control lets only the terminal's foreground process group change its state: from the
+// background a tcsetattr, tcflush or tcflow stops the program with SIGTTOU. A terminal that
+// is not the controlling one has no foreground to be in. Async-signal-safe.
+bool inForeground() {
+    const pid_t foreground = tcgetpgrp(hook.displayFd);
+    return foreground < 0 || foreground == getpgrp();
+}
+
+// Async-signal-safe: sigprocmask, tcgetpgrp, tcflush, tcsetattr, tcflow, fcntl, poll and write
+// only. The terminal counts as given back only once its modes and the screen's settings are.
+// From the background only the restore bytes are sent (a background write is allowed unless
+// the terminal's `tostop` is set, and then the stop is the shell user's choice).
 void restoreTerminal(QueuedOutput queued) {
     const HandoverSignalsHeld held;
     if (!hook.taken) return;
-    if (queued == QueuedOutput::Discarded) tcflush(hook.displayFd, TCOFLUSH);
-    if (hook.keyboardFd >= 0) {
-        // TCSAFLUSH drops keys still queued, such as the rest of an arrow key's sequence, so
-        // that they do not spill into the shell.
-        tcsetattr(hook.keyboardFd, TCSAFLUSH, &hook.saved);
-    } else {
-        tcflow(hook.displayFd, TCOON);  // output stopped with Ctrl-S would hold the restore
+    if (inForeground()) {
+        if (queued == QueuedOutput::Discarded) tcflush(hook.displayFd, TCOFLUSH);
+        // Output suspended (tcflow, or Ctrl-S where the modes take it) would hold the restore.
+        tcflow(hook.displayFd, TCOON);
+        if (hook.raw) {
+            // TCSAFLUSH drops keys still queued, such as the rest of an arrow key's sequence,
+            // so that they do not spill into the shell.
+            tcsetattr(hook.keyboardFd, TCSAFLUSH, &hook.saved);
+            hook.raw = false;
+        }
     }
     char buffer[TERMINAL_RESTORE_CAPACITY];
     const std::atomic<ExitRow>* exitRow = hook.exitRow.load();
@@ -123,14 +139,32 @@ void notify(TerminalEvent event) {
     [[maybe_unused]] const ssize_t ignored = ::write(hook.events[1], &c, 1);
 }
 
+// From the background raw mode waits: the program's first read there stops it (SIGTTIN), and
+// the continue takes raw mode then.
 void enterRawMode() {
-    if (hook.keyboardFd < 0) return;
+    if (hook.keyboardFd < 0 || !inForeground()) return;
     termios raw = hook.saved;
     cfmakeraw(&raw);  // no echo, no line editing, no signal keys, no flow control, 8 bits
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     // TCSANOW keeps keys typed before the program started: they are the first reply's.
-    tcsetattr(hook.keyboardFd, TCSANOW, &raw);
+    if (tcsetattr(hook.keyboardFd, TCSANOW, &raw) == 0) hook.raw = true;
+}
+
+// What reaches the terminal `fd` of `vocabulary` through its output processing as it is now.
+// Async-signal-safe.
+TerminalVocabulary vocabularyNow(int fd, TerminalVocabulary vocabulary) {
+    termios modes{};
+    return tcgetattr(fd, &modes) == 0 ? throughOutputProcessing(vocabulary, modes.c_oflag)
+                                      : vocabulary;
+}
+
+// The modes to give back, and what the restore may send through them: read at the start and
+// at every continue after the terminal was given back, since the shell's user may have changed
+// them during the stop (stty). Async-signal-safe.
+void findModes() {
+    if (hook.keyboardFd >= 0 && !hook.raw) tcgetattr(hook.keyboardFd, &hook.saved);
+    hook.vocabulary = vocabularyNow(hook.displayFd, hook.typeVocabulary);
 }
 
 // At the start, and again after a stop, whatever the program is doing then (even in the
@@ -139,6 +173,7 @@ void enterRawMode() {
 void takeTerminal() {
     const HandoverSignalsHeld held;
     if (!hook.held) return;
+    if (!hook.taken) findModes();
     hook.taken = true;
     enterRawMode();
 }
@@ -150,12 +185,12 @@ void giveTerminalBack(QueuedOutput queued) {
     restoreTerminal(queued);
 }
 
-void install(int signal, void (*handler)(int)) {
+struct sigaction handlerAction(void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_mask = handoverSignals();
     action.sa_flags = SA_RESTART;
-    sigaction(signal, &action, nullptr);
+    return action;
 }
 
 void onFatalSignal(int signal) {
@@ -168,19 +203,34 @@ void onFatalSignal(int signal) {
     errno = savedErrno;
 }
 
-void onStop(int) {
-    const int savedErrno = errno;
-    restoreTerminal(QueuedOutput::Discarded);
-    // The default stop, so that the kernel's rules hold (an orphaned process group is not
-    // stopped). Whether stopped and continued or not stopped at all, the terminal is taken
-    // back here, and the loop draws the screen again.
-    std::signal(SIGTSTP, SIG_DFL);
+// The default stop of `signal`, so that the kernel's rules hold (an orphaned process group is
+// not stopped). The handler holds SIGCONT, and generating a stop signal throws a held SIGCONT
+// away: a continue that came since the stop was taken ends it before it begins. (One that comes
+// between that look and the stop, two system calls apart, is still lost.)
+void stopAsTheDefaultWould(int signal) {
+    sigset_t pending;
+    if (sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) == 1) return;
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    struct sigaction ours {};
+    sigaction(signal, &byDefault, &ours);
     sigset_t stop;
     sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-    std::raise(SIGTSTP);
-    install(SIGTSTP, onStop);
+    sigaddset(&stop, signal);
+    sigset_t before;
+    sigprocmask(SIG_UNBLOCK, &stop, &before);
+    std::raise(signal);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(signal, &ours, nullptr);
+}
+
+// SIGTSTP, and SIGTTIN and SIGTTOU from outside, or from the kernel for a background read.
+void onStop(int signal) {
+    const int savedErrno = errno;
+    restoreTerminal(QueuedOutput::Discarded);
+    // Whether stopped and continued or not stopped at all, the terminal is taken back here,
+    // and the loop draws the screen again.
+    stopAsTheDefaultWould(signal);
     takeTerminal();
     notify(TerminalEvent::Continued);
     errno = savedErrno;
@@ -206,20 +256,6 @@ void onResize(int) {
     errno = savedErrno;
 }
 
-// A signal ignored when the program started (nohup, a background job of a script) stays
-// ignored.
-void installUnlessIgnored(int signal, void (*handler)(int)) {
-    struct sigaction old {};
-    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
-    install(signal, handler);
-}
-
-void installDefaultUnlessIgnored(int signal) {
-    struct sigaction old {};
-    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
-    std::signal(signal, SIG_DFL);
-}
-
 bool detectLinuxConsole(int fd) {
 #ifdef __linux__
     char type = 0;
@@ -230,19 +266,25 @@ bool detectLinuxConsole(int fd) {
 #endif
 }
 
-// What reaches the terminal `fd` of `vocabulary` through its output processing as it is now.
-TerminalVocabulary vocabularyNow(int fd, TerminalVocabulary vocabulary) {
-    termios modes{};
-    return tcgetattr(fd, &modes) == 0 ? throughOutputProcessing(vocabulary, modes.c_oflag)
-                                      : vocabulary;
-}
-
-void openEventPipe() {
-    if (pipe(hook.events) != 0) return;
+// False when no descriptors are left for it (ulimit -n).
+bool openEventPipe() {
+    if (pipe(hook.events) != 0) return false;
     for (const int end : hook.events) {
         fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
         fcntl(end, F_SETFD, FD_CLOEXEC);
     }
+    return true;
+}
+
+// Keys typed before raw mode went through the modes found, whose `icrnl` made each Enter a
+// line feed: the number of bytes queued now, once raw mode is on, of which a line feed is an
+// Enter.
+std::size_t bytesTypedAhead() {
+    if (!hook.raw || (hook.saved.c_iflag & (ICRNL | IGNCR)) != ICRNL) return 0;
+    int queued = 0;
+    return ioctl(hook.keyboardFd, FIONREAD, &queued) == 0 && queued > 0
+               ? static_cast<std::size_t>(queued)
+               : 0;
 }
 
 }  // namespace
@@ -253,34 +295,35 @@ TerminalModes::TerminalModes(int displayFd, int keyboardFd, TerminalVocabulary v
     if (detectLinuxConsole(displayFd)) {
         vocabulary.cursorShapes = TerminalVocabulary::CursorShapes::LinuxConsole;
     }
-    hook.vocabulary = vocabularyNow(displayFd, vocabulary);
+    hook.typeVocabulary = vocabulary;
     openEventPipe();
-    forEachFatalSignal([](int signal) { installUnlessIgnored(signal, onFatalSignal); });
-    installUnlessIgnored(SIGTSTP, onStop);
-    install(SIGCONT, onContinue);
-    install(SIGWINCH, onResize);
-    std::set_terminate([] {
+    forEachFatalSignal(
+        [&](int signal) { actions_.installUnlessIgnored(signal, handlerAction(onFatalSignal)); });
+    for (const int stop : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+        actions_.installUnlessIgnored(stop, handlerAction(onStop));
+    }
+    actions_.install(SIGCONT, handlerAction(onContinue));
+    actions_.install(SIGWINCH, handlerAction(onResize));
+    foundTerminate_ = std::set_terminate([] {
         giveTerminalBack(QueuedOutput::Discarded);
         std::abort();
     });
     hook.held = true;
     takeTerminal();
-    // Raw mode, where the terminal is the keyboard too, turns output processing off.
-    vocabulary_ = vocabularyNow(displayFd, vocabulary);
+    typedAhead_ = bytesTypedAhead();
 }
 
-TerminalModes::TerminalModes(Lines, int fd) : lineMode_(true) {
+// Without the event pipe a caught interrupt could not reach the reader: SIGINT keeps its
+// default, and Ctrl-C ends the run as it ends any program (the terminal is not taken).
+TerminalModes::TerminalModes(Lines, int fd) {
     hook.displayFd = fd;
-    openEventPipe();
-    installUnlessIgnored(SIGINT, onInterrupt);
+    if (openEventPipe()) actions_.installUnlessIgnored(SIGINT, handlerAction(onInterrupt));
 }
 
 TerminalModes::~TerminalModes() {
     restore();
-    forEachFatalSignal(installDefaultUnlessIgnored);
-    if (!lineMode_) {
-        for (const int signal : {SIGTSTP, SIGCONT, SIGWINCH}) installDefaultUnlessIgnored(signal);
-    }
+    actions_.giveBack();
+    if (foundTerminate_) std::set_terminate(*foundTerminate_);
     for (int& end : hook.events) {
         if (end >= 0) close(end);
         end = -1;
@@ -293,6 +336,10 @@ TerminalSize TerminalModes::size() const {
         return {};
     }
     return TerminalSize{ws.ws_row, ws.ws_col};
+}
+
+TerminalVocabulary TerminalModes::vocabulary() const {
+    return vocabularyNow(hook.displayFd, hook.typeVocabulary);
 }
 
 void TerminalModes::watchExitRow(const std::atomic<ExitRow>& row) {

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <exception>
+#include <optional>
 
 #include "render/TerminalRestore.h"
 #include "render/TerminalSize.h"
 #include "render/TerminalVocabulary.h"
+#include "terminal/SignalActions.h"
 
 namespace davururi {
 
@@ -19,7 +23,7 @@ class TerminalModes {
     TerminalModes(int displayFd, int keyboardFd, TerminalVocabulary vocabulary);
     // Line mode on the terminal `fd`: it is not taken (its modes stay as they are and nothing
     // is drawn); only its interrupt key is the program's, reported as
-    // TerminalEvent::Interrupted. The other signals keep their defaults.
+    // TerminalEvent::Interrupted. The other signals keep their actions.
     struct Lines {};
     TerminalModes(Lines, int fd);
     ~TerminalModes();
@@ -27,8 +31,12 @@ class TerminalModes {
     TerminalModes& operator=(const TerminalModes&) = delete;
 
     // What the renderer may send: the type's vocabulary as it reaches the terminal through its
-    // output processing during the run (off in raw mode), read once.
-    const TerminalVocabulary& vocabulary() const { return vocabulary_; }
+    // output processing now (off in raw mode; as found where the keyboard is not the terminal,
+    // and then read again at each redraw, since a stop lets the shell's user change it).
+    TerminalVocabulary vocabulary() const;
+    // How many of the first bytes the keyboard reads were typed before raw mode was taken, so
+    // that a line feed among them is an Enter that the terminal's `icrnl` turned into one.
+    std::size_t typedAhead() const { return typedAhead_; }
     // The terminal's descriptor, for the event loop to watch for its hang-up.
     int fd() const;
     TerminalSize size() const;
@@ -41,8 +49,9 @@ class TerminalModes {
     void restore();
 
   private:
-    bool lineMode_ = false;
-    TerminalVocabulary vocabulary_;
+    SignalActions actions_;
+    std::optional<std::terminate_handler> foundTerminate_;
+    std::size_t typedAhead_ = 0;
 };
 
 }  // namespace davururi

@@ -29,8 +29,8 @@ DWORD cursorSizeOf(HANDLE screen) {
 
 }  // namespace
 
-ConsoleCalls::ConsoleCalls(HANDLE screen, const std::atomic<bool>& open)
-    : screen_(screen), open_(open), defaultCursorSize_(cursorSizeOf(screen)) {
+ConsoleCalls::ConsoleCalls(HANDLE screen, bool lineFeedReturns)
+    : screen_(screen), lineFeedReturns_(lineFeedReturns), defaultCursorSize_(cursorSizeOf(screen)) {
     readGeometry();
     regionBottom_ = height_ - 1;
 }
@@ -48,7 +48,6 @@ void ConsoleCalls::readGeometry() {
 }
 
 void ConsoleCalls::write(std::string_view bytes) {
-    if (!open_) return;
     for (const char c : bytes) {
         switch (state_) {
             case State::Text:
@@ -86,6 +85,7 @@ void ConsoleCalls::control(char c) {
             x_ = 0;
             break;
         case '\n':
+            if (lineFeedReturns_) x_ = 0;
             if (y_ == regionBottom_) {
                 scrollRegion();
             } else if (y_ < height_ - 1) {

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -19,8 +18,9 @@ namespace davururi {
 // set after every write; autowrap stays off as the console's mode has it.
 class ConsoleCalls final : public ByteSink {
   public:
-    // `open` is false once the console is given back: nothing more is drawn.
-    ConsoleCalls(HANDLE screen, const std::atomic<bool>& open);
+    // `lineFeedReturns`: a line feed returns the cursor to column 1 as well, as on a console
+    // that took virtual-terminal processing only with its automatic return (ScreenDrawing).
+    explicit ConsoleCalls(HANDLE screen, bool lineFeedReturns = false);
     void write(std::string_view bytes) override;
 
   private:
@@ -41,7 +41,7 @@ class ConsoleCalls final : public ByteSink {
     void cursorSize(DWORD percent);
 
     HANDLE screen_;
-    const std::atomic<bool>& open_;
+    bool lineFeedReturns_;
     COORD origin_{};  // the window's top left in the buffer
     int width_ = 1;
     int height_ = 1;

@@ -12,18 +12,23 @@ namespace davururi {
 namespace {
 // Records read at once; more wait in the console.
 constexpr DWORD RECORDS_PER_READ = 64;
+// How often the console is looked at while no record comes: its window may have changed size
+// without a record (see WindowsPlatform::onWake). Seen within a quarter of a second, and rare
+// enough to cost nothing.
+constexpr std::chrono::milliseconds WINDOW_TICK{250};
 }  // namespace
 
 ConsoleKeyboard::ConsoleKeyboard(HANDLE input, BreakSignal& breakSignal,
-                                 std::function<void()> onResize)
-    : input_(input), break_(breakSignal), onResize_(std::move(onResize)) {}
+                                 std::function<void(bool)> onWake)
+    : input_(input), break_(breakSignal), onWake_(std::move(onWake)) {}
 
 bool ConsoleKeyboard::readRecords() {
-    if (start_ == bytes_.size()) {
-        bytes_.clear();
+    if (start_ == keys_.bytes.size()) {
+        keys_.bytes.clear();
+        keys_.escapeEnds.clear();
         start_ = 0;
     }
-    if (break_.take()) bytes_ += static_cast<char>(KEY_CTRL_C);
+    if (break_.take()) keys_.bytes += static_cast<char>(KEY_CTRL_C);
     bool resized = false;
     for (;;) {
         DWORD waiting = 0;
@@ -37,13 +42,13 @@ bool ConsoleKeyboard::readRecords() {
         }
         for (DWORD i = 0; i < count; ++i) {
             if (records[i].EventType == KEY_EVENT) {
-                records_.append(records[i].Event.KeyEvent, bytes_);
+                records_.append(records[i].Event.KeyEvent, keys_);
             } else if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
                 resized = true;
             }
         }
     }
-    if (resized && onResize_) onResize_();
+    if (onWake_) onWake_(resized);
     return true;
 }
 
@@ -52,16 +57,28 @@ bool ConsoleKeyboard::waitReadable(std::optional<std::chrono::microseconds> time
     for (;;) {
         if (!readRecords()) ended_ = true;
         if (hasBytes()) return true;
-        if (waitFor(input_, break_, deadline) == Woken::TimedOut) return false;
+        const auto tick = std::chrono::steady_clock::now() + WINDOW_TICK;
+        const bool tickFirst = !deadline || tick < *deadline;
+        const Woken woken = waitFor(input_, break_, tickFirst ? Deadline(tick) : deadline);
+        if (woken == Woken::TimedOut && !tickFirst) return false;
     }
+}
+
+std::size_t ConsoleKeyboard::readableEnd() {
+    while (!keys_.escapeEnds.empty() && keys_.escapeEnds.front() <= start_) {
+        keys_.escapeEnds.pop_front();
+    }
+    return keys_.escapeEnds.empty() ? keys_.bytes.size() : keys_.escapeEnds.front();
 }
 
 // A failed read counts as the end of the keyboard.
 std::size_t ConsoleKeyboard::read(unsigned char* bytes, std::size_t capacity) {
-    if (start_ == bytes_.size() && !readRecords()) ended_ = true;
-    const std::size_t count = std::min(capacity, bytes_.size() - start_);
-    std::memcpy(bytes, bytes_.data() + start_, count);
+    if (start_ == keys_.bytes.size() && !readRecords()) ended_ = true;
+    const std::size_t end = readableEnd();
+    const std::size_t count = std::min(capacity, end - start_);
+    std::memcpy(bytes, keys_.bytes.data() + start_, count);
     start_ += count;
+    lastReadEndsAKey_ = !keys_.escapeEnds.empty() && start_ == keys_.escapeEnds.front();
     return count;
 }
 
@@ -72,7 +89,8 @@ bool ConsoleKeyboard::readable() {
 
 void ConsoleKeyboard::discard() {
     FlushConsoleInputBuffer(input_);
-    bytes_.clear();
+    keys_.bytes.clear();
+    keys_.escapeEnds.clear();
     start_ = 0;
 }
 

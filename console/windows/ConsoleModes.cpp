@@ -10,12 +10,14 @@ namespace davururi {
 
 namespace {
 
-constexpr UINT UTF8_CODE_PAGE = CP_UTF8;
-constexpr DWORD SCREEN_OUTPUT_MODE =
-    ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
+constexpr DWORD VIRTUAL_TERMINAL_OUTPUT_MODE =
+    ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+// No ENABLE_WRAP_AT_EOL_OUTPUT: the renderer writes the last column without wrapping.
+constexpr DWORD SCREEN_OUTPUT_MODE = VIRTUAL_TERMINAL_OUTPUT_MODE | DISABLE_NEWLINE_AUTO_RETURN;
 // Drawn with the console's calls: no sequences, and no wrap at a row's end either. Processed
 // output is for the bell, and for the line end after the last row at the end.
 constexpr DWORD CALLS_OUTPUT_MODE = ENABLE_PROCESSED_OUTPUT;
+constexpr char CAN = '\x18';
 // Extended flags must be named for quick edit to be switched off. Virtual-terminal input stays
 // off on every console: the keys are read as records.
 constexpr DWORD KEYBOARD_INPUT_MODE = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
@@ -40,15 +42,16 @@ struct SavedMode {
 struct RestoreHook {
     SavedMode screen;
     SavedMode keyboard;
-    UINT inputCodePage = 0;
-    UINT outputCodePage = 0;
     bool drawsWithCalls = false;
     CONSOLE_CURSOR_INFO cursor{};  // as found, for a screen drawn with the console's calls
     // The break is read by the program (its keyboard or its lines); otherwise it ends the run.
     BreakSignal* breakSignal = nullptr;
     // In line mode, the main thread, whose read of a line a break cancels: wine's console,
-    // unlike Windows', does not end the read itself.
+    // unlike Windows', does not end the read itself. `readingLine` while the thread is inside
+    // the read; both under `lineRead`.
     HANDLE lineReader = nullptr;
+    bool readingLine = false;
+    std::mutex lineRead;
     std::atomic<const std::atomic<ExitRow>*> exitRow{nullptr};  // kept by the renderer
     std::atomic<bool> taken{false};
     // Held while the console changes hands, so that the control handler's thread and the main
@@ -59,29 +62,39 @@ struct RestoreHook {
 RestoreHook hook;
 
 // Leaves the screen as found, the cursor shown at the exit row (see TerminalRenderer), without
-// allocating: a crash may have left the heap unusable.
+// allocating: a crash may have left the heap unusable. Without the CAN that cancels a sequence
+// cut off: the screen's writes are held whole (HeldScreen), and the Windows 10 console before
+// 2023 writes C0 controls into its buffer as glyphs.
 void writeRestoreBytes(HANDLE screen, ExitRow row) {
     char bytes[TERMINAL_RESTORE_CAPACITY];
     const std::size_t length =
         composeTerminalRestore(bytes, sizeof bytes, TerminalVocabulary::full(), row);
     wchar_t units[TERMINAL_RESTORE_CAPACITY];
-    for (std::size_t i = 0; i < length; ++i) units[i] = static_cast<unsigned char>(bytes[i]);
+    DWORD count = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (bytes[i] != CAN) units[count++] = static_cast<unsigned char>(bytes[i]);
+    }
     DWORD written = 0;
-    WriteConsoleW(screen, units, static_cast<DWORD>(length), &written, nullptr);
+    WriteConsoleW(screen, units, count, &written, nullptr);
 }
 
-// The same with the console's calls: the cursor as found, at the exit row.
+// The same with the console's calls: the cursor as found, at the exit row, that row blanked
+// where the function-key line gives it up to the shell's prompt.
 void restoreWithCalls(HANDLE screen, ExitRow row) {
     SetConsoleCursorInfo(screen, &hook.cursor);
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (row.row == 0 || !GetConsoleScreenBufferInfo(screen, &info)) return;
-    SetConsoleCursorPosition(
-        screen, COORD{info.srWindow.Left, static_cast<SHORT>(info.srWindow.Top + row.row - 1)});
+    const COORD at{info.srWindow.Left, static_cast<SHORT>(info.srWindow.Top + row.row - 1)};
+    SetConsoleCursorPosition(screen, at);
     DWORD written = 0;
+    if (row.eraseRow) {
+        FillConsoleOutputCharacterW(screen, L' ', static_cast<DWORD>(info.dwSize.X - at.X), at,
+                                    &written);
+    }
     if (row.lineEnd) WriteConsoleW(screen, L"\r\n", 2, &written, nullptr);
 }
 
-// Callable from any thread; the console counts as given back once its modes and code pages are.
+// Callable from any thread; the console counts as given back once its modes are.
 void restoreConsoleLocked() {
     if (!hook.taken) return;
     if (hook.screen.known) {
@@ -100,8 +113,6 @@ void restoreConsoleLocked() {
         // the shell.
         FlushConsoleInputBuffer(hook.keyboard.handle);
     }
-    if (hook.inputCodePage != 0) SetConsoleCP(hook.inputCodePage);
-    if (hook.outputCodePage != 0) SetConsoleOutputCP(hook.outputCodePage);
     hook.taken = false;
 }
 
@@ -113,8 +124,12 @@ void restoreConsole() {
 BOOL WINAPI onControl(DWORD event) {
     const bool isBreak = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
     if (isBreak && hook.breakSignal != nullptr) {
+        // Cancelled first, then raised: once the break is seen the main thread writes.
+        {
+            const std::lock_guard<std::mutex> held(hook.lineRead);
+            if (hook.readingLine) CancelSynchronousIo(hook.lineReader);
+        }
         hook.breakSignal->raise();
-        if (hook.lineReader != nullptr) CancelSynchronousIo(hook.lineReader);
         return TRUE;
     }
     // The close, log-off and shut-down events end the process when the handler returns, and a
@@ -134,13 +149,6 @@ LONG WINAPI onUnhandledException(EXCEPTION_POINTERS* exception) {
                                           : EXCEPTION_CONTINUE_SEARCH;
 }
 
-void saveCodePagesAndUseUtf8() {
-    hook.inputCodePage = GetConsoleCP();
-    hook.outputCodePage = GetConsoleOutputCP();
-    SetConsoleCP(UTF8_CODE_PAGE);
-    SetConsoleOutputCP(UTF8_CODE_PAGE);
-}
-
 void watchEndings() {
     SetConsoleCtrlHandler(onControl, TRUE);
     hook.previousFilter = SetUnhandledExceptionFilter(onUnhandledException);
@@ -152,22 +160,31 @@ void watchEndings() {
 
 }  // namespace
 
+ScreenDrawing takeScreenOutput(HANDLE screen, const ScreenConsole& console) {
+    ScreenDrawing drawing;
+    if (!console.setMode(screen, SCREEN_OUTPUT_MODE)) {
+        drawing.lineFeedReturns = console.setMode(screen, VIRTUAL_TERMINAL_OUTPUT_MODE) != FALSE;
+        drawing.withCalls = !drawing.lineFeedReturns;
+    }
+    drawing.withCalls = drawing.withCalls || console.underWine;
+    if (drawing.withCalls) console.setMode(screen, CALLS_OUTPUT_MODE);
+    return drawing;
+}
+
 ConsoleModes::ConsoleModes(HANDLE screen, HANDLE keyboard, BreakSignal& breakSignal,
-                           bool drawsWithCalls) {
+                           ScreenConsole console) {
     const std::lock_guard<std::mutex> held(hook.handover);
     hook.screen.save(screen);
     hook.keyboard.save(keyboard);
-    hook.drawsWithCalls = drawsWithCalls;
     GetConsoleCursorInfo(screen, &hook.cursor);
     hook.breakSignal = keyboard != nullptr ? &breakSignal : nullptr;
     // Marked as taken before anything changes, so that an ending meanwhile still restores.
     hook.taken = true;
     watchEndings();
-    saveCodePagesAndUseUtf8();
-    if (hook.screen.known) {
-        SetConsoleMode(screen, drawsWithCalls ? CALLS_OUTPUT_MODE : SCREEN_OUTPUT_MODE);
-    }
+    if (hook.screen.known) drawing_ = takeScreenOutput(screen, console);
+    hook.drawsWithCalls = drawing_.withCalls;
     if (hook.keyboard.known) SetConsoleMode(keyboard, KEYBOARD_INPUT_MODE);
+    window_ = size();
 }
 
 ConsoleModes::ConsoleModes(Lines, BreakSignal& breakSignal) {
@@ -177,7 +194,6 @@ ConsoleModes::ConsoleModes(Lines, BreakSignal& breakSignal) {
                     0, FALSE, DUPLICATE_SAME_ACCESS);
     hook.taken = true;
     watchEndings();
-    saveCodePagesAndUseUtf8();
 }
 
 ConsoleModes::~ConsoleModes() {
@@ -185,6 +201,7 @@ ConsoleModes::~ConsoleModes() {
     SetConsoleCtrlHandler(onControl, FALSE);
     SetUnhandledExceptionFilter(hook.previousFilter);
     hook.breakSignal = nullptr;
+    const std::lock_guard<std::mutex> held(hook.lineRead);
     if (hook.lineReader != nullptr) CloseHandle(hook.lineReader);
     hook.lineReader = nullptr;
 }
@@ -202,12 +219,30 @@ void ConsoleModes::watchExitRow(const std::atomic<ExitRow>& row) {
     hook.exitRow.store(&row);
 }
 
-const std::atomic<bool>& ConsoleModes::taken() const {
-    return hook.taken;
+bool ConsoleModes::windowResized() {
+    const TerminalSize now = size();
+    const bool resized = now.rows != window_.rows || now.columns != window_.columns;
+    window_ = now;
+    return resized;
 }
 
 void ConsoleModes::restore() {
     restoreConsole();
+}
+
+void HeldScreen::write(std::string_view bytes) {
+    const std::lock_guard<std::mutex> held(hook.handover);
+    if (hook.taken) screen_.write(bytes);
+}
+
+LineRead::LineRead() {
+    const std::lock_guard<std::mutex> held(hook.lineRead);
+    hook.readingLine = hook.lineReader != nullptr;
+}
+
+LineRead::~LineRead() {
+    const std::lock_guard<std::mutex> held(hook.lineRead);
+    hook.readingLine = false;
 }
 
 }  // namespace davururi

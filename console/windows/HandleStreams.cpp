@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "keys/Key.h"
+#include "windows/ConsoleModes.h"
 
 namespace davururi {
 
@@ -64,11 +65,9 @@ int errnoOfWriteError(DWORD error) {
     }
 }
 
-HandleSink::HandleSink(HANDLE handle, const std::atomic<bool>* open)
-    : handle_(handle), open_(open), console_(isConsole(handle)) {}
+HandleSink::HandleSink(HANDLE handle) : handle_(handle), console_(isConsole(handle)) {}
 
 void HandleSink::write(std::string_view bytes) {
-    if (open_ != nullptr && !*open_) return;
     if (console_) {
         writeConsole(bytes);
     } else {
@@ -153,7 +152,12 @@ bool HandleBytes::readFile() {
 bool HandleBytes::readConsoleLine() {
     wchar_t units[CONSOLE_READ_UNITS];
     DWORD count = 0;
-    if (!ReadConsoleW(handle_, units, CONSOLE_READ_UNITS, &count, nullptr) || count == 0) {
+    bool read = false;
+    {
+        const LineRead inside;
+        read = ReadConsoleW(handle_, units, CONSOLE_READ_UNITS, &count, nullptr) != FALSE;
+    }
+    if (!read || count == 0) {
         return WaitForSingleObject(break_.event(), BREAK_REPORT_MILLISECONDS) == WAIT_OBJECT_0;
     }
     constexpr wchar_t CONSOLE_END_OF_INPUT = 0x1A;

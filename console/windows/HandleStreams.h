@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -30,8 +29,7 @@ int errnoOfWriteError(DWORD error);
 // other than a closed pipe is kept, to be reported at the end.
 class HandleSink final : public ByteSink {
   public:
-    // `open`, when given, is false once the console is given back: nothing more is written.
-    explicit HandleSink(HANDLE handle, const std::atomic<bool>* open = nullptr);
+    explicit HandleSink(HANDLE handle);
     void write(std::string_view bytes) override;
     // The errno of the first failed write, 0 when none failed; a closed pipe is no failure.
     int error() const { return error_; }
@@ -43,7 +41,6 @@ class HandleSink final : public ByteSink {
     void writeConsole(std::string_view bytes);
 
     HANDLE handle_;
-    const std::atomic<bool>* open_;
     bool console_;
     std::string unfinished_;  // the start of a UTF-8 sequence cut off at the end of a write
     int error_ = 0;

@@ -93,15 +93,35 @@ void appendUtf8(char32_t c, std::string& bytes) {
     }
 }
 
-// The character a key-down record types, when it types one: Ctrl-2 types NUL, which the record
-// cannot tell from no character at all.
+// Ctrl with 2, or with Space as xterm sends it, types NUL, which a record cannot tell from no
+// character at all; not with AltGr (Ctrl and Alt), whose 2 with no character types nothing.
+bool typesNul(const KEY_EVENT_RECORD& record) {
+    const DWORD state = record.dwControlKeyState;
+    return (record.wVirtualKeyCode == '2' || record.wVirtualKeyCode == VK_SPACE) &&
+           ctrlHeld(state) && !altHeld(state);
+}
+
+// The character a key-down record types, when it types one.
 std::optional<char32_t> typedCharacter(const KEY_EVENT_RECORD& record) {
+    if (typesNul(record)) return CTRL_2_CHARACTER;
     const char16_t unit = static_cast<char16_t>(record.uChar.UnicodeChar);
     if (unit != 0) return unit;
-    if (record.wVirtualKeyCode == '2' && ctrlHeld(record.dwControlKeyState)) {
-        return CTRL_2_CHARACTER;
-    }
     return std::nullopt;
+}
+
+// The keypad's keys, which with Alt alone compose a character by its code: its digits, and with
+// Num Lock off the cursor keys it shares with them, which the record tells from the separate
+// cursor keys by the absence of ENHANCED_KEY. The composed character comes as Alt's release.
+bool composesWithAlt(const KEY_EVENT_RECORD& record) {
+    const DWORD state = record.dwControlKeyState;
+    if (!altHeld(state) || ctrlHeld(state)) return false;
+    const WORD key = record.wVirtualKeyCode;
+    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) return true;
+    constexpr std::array<WORD, 10> KEYPAD_CURSOR_KEYS = {
+        VK_INSERT, VK_END, VK_DOWN, VK_NEXT, VK_LEFT, VK_CLEAR, VK_RIGHT, VK_HOME, VK_UP, VK_PRIOR};
+    return (state & ENHANCED_KEY) == 0 &&
+           std::find(KEYPAD_CURSOR_KEYS.begin(), KEYPAD_CURSOR_KEYS.end(), key) !=
+               KEYPAD_CURSOR_KEYS.end();
 }
 
 }  // namespace
@@ -124,7 +144,8 @@ void KeyRecords::appendCharacter(char32_t character, bool alt, std::string& byte
     appendUtf8(character, bytes);
 }
 
-void KeyRecords::append(const KEY_EVENT_RECORD& record, std::string& bytes) {
+void KeyRecords::append(const KEY_EVENT_RECORD& record, KeyBytes& keys) {
+    std::string& bytes = keys.bytes;
     const DWORD state = record.dwControlKeyState;
     // A character composed with Alt and the keypad's digits arrives as Alt is let go.
     if (!record.bKeyDown) {
@@ -133,6 +154,7 @@ void KeyRecords::append(const KEY_EVENT_RECORD& record, std::string& bytes) {
         }
         return;
     }
+    if (composesWithAlt(record)) return;
     for (WORD repeat = 0; repeat < std::max<WORD>(record.wRepeatCount, 1); ++repeat) {
         if (const NamedKey* key = namedKey(record.wVirtualKeyCode)) {
             appendNamedKey(*key, modifierBits(state), bytes);
@@ -151,6 +173,7 @@ void KeyRecords::append(const KEY_EVENT_RECORD& record, std::string& bytes) {
             // wine's console reports Esc without its character.
             if (altHeld(state) && !ctrlHeld(state)) bytes += ESC;
             bytes += ESC;
+            keys.escapeEnds.push_back(bytes.size());
         } else if (const std::optional<char32_t> character = typedCharacter(record)) {
             // AltGr, which types the characters of many layouts, holds Ctrl and Alt together:
             // only Alt without Ctrl is the Alt of Alt-letter.

@@ -2,19 +2,29 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <deque>
 #include <string>
 
 namespace davururi {
+
+// The bytes of the keys read, and where each Esc key's bytes end among them: a record is a whole
+// key, so the decoder takes such an end as the end of what it holds pending, and Esc stays Esc
+// whatever is read together with it.
+struct KeyBytes {
+    std::string bytes;
+    std::deque<std::size_t> escapeEnds;
+};
 
 // Turns the console's key records into the bytes an xterm sends for the same keys, so that the
 // key decoder stays the one grammar of keys on every platform: characters as UTF-8, Alt as an
 // Esc before them, the cursor and editing keys and F1 to F12 in the CSI and SS3 forms with the
 // modifier parameter. Key-up records and keys without a meaning here (Shift alone, Caps Lock)
-// give nothing.
+// give nothing, and so do the keypad's keys while Alt composes a character with them.
 class KeyRecords {
   public:
-    // Appends the bytes of `record` to `bytes`.
-    void append(const KEY_EVENT_RECORD& record, std::string& bytes);
+    // Appends the bytes of `record` to `keys`.
+    void append(const KEY_EVENT_RECORD& record, KeyBytes& keys);
 
   private:
     void appendCharacter(char32_t character, bool alt, std::string& bytes);

@@ -1,6 +1,7 @@
 #include "windows/WindowsEntry.h"
 
 #include "windows/WindowsPlatform.h"
+#include "windows/Wine.h"
 
 namespace davururi {
 
@@ -9,7 +10,8 @@ void useBinaryStandardStreams() {
 }
 
 std::unique_ptr<Platform> makeWindowsPlatform(bool lineModeAsked) {
-    return std::make_unique<WindowsPlatform>(lineModeAsked);
+    return std::make_unique<WindowsPlatform>(
+        lineModeAsked, ScreenConsole{.setMode = SetConsoleMode, .underWine = runningUnderWine()});
 }
 
 }  // namespace davururi

@@ -3,13 +3,7 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include "windows/Wine.h"
-
 namespace davururi {
-
-namespace {
-const std::atomic<bool> NEVER_TAKEN{false};
-}  // namespace
 
 // No C runtime text mode anywhere (it would turn a CR LF into CR CR LF): the program's line
 // ends are its own.
@@ -26,14 +20,14 @@ WindowsPlatform::OwnConsole::~OwnConsole() {
     if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
 }
 
-WindowsPlatform::WindowsPlatform(bool lineModeAsked)
+WindowsPlatform::WindowsPlatform(bool lineModeAsked, ScreenConsole console)
     : choice_(chooseFor(lineModeAsked)),
-      drawsWithCalls_(runningUnderWine()),
-      console_(takeConsole()),
-      screenSink_(screenHandle(), console_ ? &console_->taken() : &NEVER_TAKEN),
+      console_(takeConsole(console)),
+      screenSink_(screenHandle()),
       screenCalls_(makeScreenCalls()),
+      heldScreen_(screenCalls_ ? static_cast<ByteSink&>(*screenCalls_) : screenSink_),
       outputSink_(standard_.output),
-      keyboard_(standard_.input, break_, [this] { onResize(); }),
+      keyboard_(standard_.input, break_, [this](bool resized) { onWake(resized); }),
       inputBytes_(standard_.input, break_) {}
 
 WindowsPlatform::~WindowsPlatform() {
@@ -69,12 +63,12 @@ HANDLE WindowsPlatform::screenHandle() const {
     return nullptr;
 }
 
-std::optional<ConsoleModes> WindowsPlatform::takeConsole() {
+std::optional<ConsoleModes> WindowsPlatform::takeConsole(ScreenConsole console) {
     if (choice_.screen != ScreenTerminal::None) {
         // Only a console that is the keyboard too has its input taken.
         const HANDLE keyboard = choice_.input() == ReplyInput::Keyboard ? standard_.input : nullptr;
         return std::optional<ConsoleModes>(std::in_place, screenHandle(), keyboard, break_,
-                                           drawsWithCalls_);
+                                           console);
     }
     if (choice_.input() == ReplyInput::TerminalLines) {
         return std::optional<ConsoleModes>(std::in_place, ConsoleModes::Lines{}, break_);
@@ -83,12 +77,21 @@ std::optional<ConsoleModes> WindowsPlatform::takeConsole() {
 }
 
 std::optional<ConsoleCalls> WindowsPlatform::makeScreenCalls() {
-    if (!drawsWithCalls_ || choice_.screen == ScreenTerminal::None) return std::nullopt;
-    return std::optional<ConsoleCalls>(std::in_place, screenHandle(), console_->taken());
+    if (choice_.screen == ScreenTerminal::None || !console_->drawing().withCalls) {
+        return std::nullopt;
+    }
+    return std::optional<ConsoleCalls>(std::in_place, screenHandle(),
+                                       console_->drawing().lineFeedReturns);
 }
 
 ByteSink* WindowsPlatform::screenBytes() {
-    return screenCalls_ ? static_cast<ByteSink*>(&*screenCalls_) : &screenSink_;
+    return &heldScreen_;
+}
+
+TerminalVocabulary WindowsPlatform::screenVocabulary() const {
+    TerminalVocabulary vocabulary = TerminalVocabulary::full();
+    vocabulary.lineFeedReturns = console_ && console_->drawing().lineFeedReturns;
+    return vocabulary;
 }
 
 ByteSink* WindowsPlatform::outputBytes() {
@@ -107,8 +110,12 @@ int WindowsPlatform::outputError() const {
     return choice_.sides.outputIsConsole ? 0 : outputSink_.error();
 }
 
-void WindowsPlatform::onResize() {
-    if (choice_.screen != ScreenTerminal::None && events_ != nullptr) events_->redraw();
+// The classic console reports no new buffer size when only the window's height changes (with
+// virtual-terminal input off, as here): the window is read again each time.
+void WindowsPlatform::onWake(bool resized) {
+    if (choice_.screen == ScreenTerminal::None || !console_) return;
+    const bool windowResized = console_->windowResized();
+    if ((windowResized || resized) && events_ != nullptr) events_->redraw();
 }
 
 }  // namespace davururi

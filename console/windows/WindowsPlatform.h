@@ -17,17 +17,18 @@ namespace davururi {
 
 // The Windows platform: the standard handles as binary bytes, the console the screen is shown
 // on (standard output, the console's own output CONOUT$ when only standard output is
-// redirected, or none), its modes and code pages taken for a keyboard or its break for line
-// mode, UTF-8 for the glyphs and the keys, and the console's events served by the waits for
-// keys.
+// redirected, or none), its modes taken for a keyboard (the screen drawn as the console's mode
+// steps down) or its break for line mode, UTF-8 for the glyphs and the keys, and the console's
+// events served by the waits for keys, the window's size among them.
 class WindowsPlatform final : public Platform {
   public:
     // Standard input, output and error as binary bytes in the C runtime too, for --help,
     // --version and the report of a failed write, as on POSIX: called first of all.
     static void useBinaryStandardStreams();
 
-    // `lineModeAsked`: the console is used a line at a time (--line).
-    explicit WindowsPlatform(bool lineModeAsked);
+    // `lineModeAsked`: the console is used a line at a time (--line). `console`: how the
+    // screen's console takes its mode (a test's may refuse some).
+    WindowsPlatform(bool lineModeAsked, ScreenConsole console);
     ~WindowsPlatform() override;
     WindowsPlatform(const WindowsPlatform&) = delete;
     WindowsPlatform& operator=(const WindowsPlatform&) = delete;
@@ -35,9 +36,9 @@ class WindowsPlatform final : public Platform {
     const ConsoleChoice& choice() const override { return choice_; }
     ByteSink* screenBytes() override;
     TerminalSize screenSize() const override { return console_->size(); }
-    // The console from Windows 10 on and Windows Terminal act on all the renderer sends, and
-    // under wine the console's calls carry all of it out.
-    TerminalVocabulary screenVocabulary() const override { return TerminalVocabulary::full(); }
+    // The console with virtual-terminal processing acts on all the renderer sends, and the
+    // console's calls carry all of it out; a line feed returns where the console's mode has it.
+    TerminalVocabulary screenVocabulary() const override;
     GlyphEncoding glyphs() const override { return {}; }
     void watchExitRow(const std::atomic<ExitRow>& row) override { console_->watchExitRow(row); }
     KeyboardBytes* keyboard() override { return &keyboardSending_; }
@@ -49,12 +50,6 @@ class WindowsPlatform final : public Platform {
     Sleeper& idle() override { return sleeperSending_; }
     void serveEvents(ConsoleEvents& events) override { events_ = &events; }
     void giveConsoleBack() override;
-
-    // How the screen is drawn, chosen here once: with virtual-terminal sequences on Windows
-    // (its console from Windows 10 on, and Windows Terminal, act on all the renderer sends;
-    // never guessed at), with the console's own calls (ConsoleCalls) under wine, whose console
-    // acts on none of them.
-    bool drawsWithConsoleCalls() const { return drawsWithCalls_; }
 
   private:
     struct StandardHandles {
@@ -73,18 +68,20 @@ class WindowsPlatform final : public Platform {
 
     ConsoleChoice chooseFor(bool lineModeAsked);
     HANDLE screenHandle() const;
-    std::optional<ConsoleModes> takeConsole();
+    std::optional<ConsoleModes> takeConsole(ScreenConsole console);
     std::optional<ConsoleCalls> makeScreenCalls();
-    void onResize();
+    // After every read of the console's input, and at least every tick while keys are waited
+    // for: `resized` when a new buffer size was among the records.
+    void onWake(bool resized);
 
     StandardHandles standard_;
     OwnConsole ownConsole_;
     ConsoleChoice choice_;
-    bool drawsWithCalls_;
     BreakSignal break_;
     std::optional<ConsoleModes> console_;
     HandleSink screenSink_;
-    std::optional<ConsoleCalls> screenCalls_;  // the screen under wine
+    std::optional<ConsoleCalls> screenCalls_;  // when the drawing is with the console's calls
+    HeldScreen heldScreen_;
     HandleSink outputSink_;
     ConsoleSleeper sleeper_;
     ConsoleKeyboard keyboard_;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Program.h"
 #include "TmuxSession.h"
 #include "support/GoldenScreens.h"
 
@@ -97,7 +98,7 @@ std::vector<std::string> transcriptEnding() {
 // What the program sends through a redirected standard output: the same whatever the input.
 std::string transcript() {
     static const std::string bytes =
-        runRedirected({DAVURURI_BINARY, "--no-pauses"}, REPLIES, InputChannel::File).output;
+        runRedirected(programWithoutPauses(), REPLIES, InputChannel::File).output;
     return bytes;
 }
 
@@ -111,7 +112,7 @@ class CombinationRun {
                       (environment.empty() ? "" : "-" + environment.front()))) {
         std::filesystem::create_directories(directory_);
         std::ofstream(directory_ / "replies", std::ios::binary) << REPLIES;
-        std::string program = std::string(DAVURURI_BINARY) + " --no-pauses";
+        std::string program = programLine() + " --no-pauses";
         if (c.mode == Mode::Lines) program += " --line";
         const std::string dir = directory_.string();
         if (c.input == Side::File) program += " < " + dir + "/replies";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Program.h"
 #include "PtyTerminal.h"
 
 namespace davururi {
@@ -30,7 +31,7 @@ void PrintTo(const Console& console, std::ostream* out) {
 class HangUp : public testing::TestWithParam<Console> {};
 
 TEST_P(HangUp, WithoutSIGHUPEndsTheRunDuringAPause) {
-    std::vector<std::string> command = {DAVURURI_BINARY};
+    std::vector<std::string> command = programCommand();
     command.insert(command.end(), GetParam().options.begin(), GetParam().options.end());
     PtyOptions options;
     options.hangUpIgnored = true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Program.h"
 #include "TmuxSession.h"
 #include "support/GoldenScreens.h"
 
@@ -34,7 +35,7 @@ enum class Pauses { Instant, Held };
 std::unique_ptr<TmuxSession> started(const LineModeStart& start, Pauses pauses = Pauses::Instant) {
     TmuxOptions options;
     options.environment = start.environment;
-    std::vector<std::string> command = {DAVURURI_BINARY};
+    std::vector<std::string> command = programCommand();
     command.insert(command.end(), start.arguments.begin(), start.arguments.end());
     if (pauses == Pauses::Instant) command.emplace_back("--no-pauses");
     return std::make_unique<TmuxSession>(command, options);
@@ -161,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, LineMode,
 // Ctrl-B moved the cursor back to type "b" over the "a").
 TEST(LineModeChoice, RepliesFromAFileAreShownAsGlyphs) {
     const std::string command =
-        std::string("printf 'a\\001\\002b\\n' | ") + DAVURURI_BINARY + " --line --no-pauses";
+        std::string("printf 'a\\001\\002b\\n' | ") + programLine() + " --line --no-pauses";
     TmuxSession session({"sh", "-c", command});
     ASSERT_TRUE(session.waitForText("Input past end of file")) << session.dump();
     const std::vector<std::string> rows = session.capture();
@@ -172,7 +173,7 @@ TEST(LineModeChoice, RepliesFromAFileAreShownAsGlyphs) {
 TEST(LineModeChoice, AnUnknownTerminalTypeKeepsTheScreen) {
     TmuxOptions options;
     options.environment = {"TERM=no-such-terminal"};
-    TmuxSession session({DAVURURI_BINARY, "--no-pauses"}, options);
+    TmuxSession session(programWithoutPauses(), options);
     constexpr int LITRES_PROMPT_ROW = 2;
     ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
     EXPECT_EQ(session.row(1), LITRES_QUESTION) << session.dump();

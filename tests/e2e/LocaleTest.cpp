@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "Program.h"
 #include "TmuxSession.h"
 
 namespace davururi {
@@ -78,7 +79,7 @@ class Latin1Terminal : public testing::Test {
 // Ctrl-A types the glyph of code 1, which ISO-8859-1 does not have: it shows as '?'. The byte
 // 0xE9 is the é of code 130, echoed as 0xE9.
 TEST_F(Latin1Terminal, TypedBytesAreCharactersAndGlyphsCarryNoControl) {
-    TmuxSession session({DAVURURI_BINARY, "--no-pauses"}, options());
+    TmuxSession session(programWithoutPauses(), options());
     ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
     session.recordOutput(outputPath());
     session.sendKeys({"C-a"});
@@ -99,7 +100,7 @@ TEST_F(Latin1Terminal, RedirectedInputShowsAsGlyphsNotAsControls) {
     // Without pauses the run is over at once: it starts on a line typed once the pane's output
     // is recorded.
     const std::string command =
-        std::string("read start; printf '\\2762J\\r' | ") + DAVURURI_BINARY + " --no-pauses";
+        std::string("read start; printf '\\2762J\\r' | ") + programLine() + " --no-pauses";
     TmuxSession session({"sh", "-c", command}, options());
     session.recordOutput(outputPath());
     session.sendKeys({"Enter"});

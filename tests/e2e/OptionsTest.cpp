@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "Program.h"
 #include "TmuxSession.h"
+#include "support/GoldenScreens.h"
 
 namespace davururi {
 
 namespace {
 
-const std::string VERSION_TEXT = std::string("davururi ") + DAVURURI_VERSION +
-                                 "\nCopyright (c) The Davururi authors. Released under the MIT "
-                                 "License.\n";
+// The version, then the title screen's copyright line (row 18) as it is shown there.
+const std::string VERSION_TEXT = std::string("davururi ") + DAVURURI_VERSION + "\n" +
+                                 golden::rows("title").at(17).substr(17) + "\n";
 
 struct CommandLineCase {
     const char* name;
@@ -41,7 +43,7 @@ class Answers : public testing::TestWithParam<CommandLineCase> {};
 // Standard input is an empty file: a command line that started a run would end it at once
 // with the end-of-input report, which none of these may show.
 TEST_P(Answers, GoWhereTheyBelongWithTheirStatus) {
-    std::vector<std::string> command = {DAVURURI_BINARY};
+    std::vector<std::string> command = programCommand();
     command.insert(command.end(), GetParam().arguments.begin(), GetParam().arguments.end());
     const RedirectedRun run = runRedirected(command, "", InputChannel::File);
     EXPECT_TRUE(run.end.exitedWith(GetParam().status))
@@ -91,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every line of the usage fits an 80-column terminal without wrapping.
 TEST(Help, FitsEightyColumns) {
-    const RedirectedRun run = runRedirected({DAVURURI_BINARY, "--help"}, "", InputChannel::File);
+    std::vector<std::string> command = programCommand();
+    command.push_back("--help");
+    const RedirectedRun run = runRedirected(command, "", InputChannel::File);
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);) {
         EXPECT_LT(line.size(), 80U) << line;
@@ -102,8 +106,8 @@ class AnswerOnAFullDisk : public testing::TestWithParam<const char*> {};
 
 // An answer that cannot be written is reported as a run's failed output is, with status 1.
 TEST_P(AnswerOnAFullDisk, IsAWriteErrorWithStatusOne) {
-    const CommandResult run = runCommand(
-        {"sh", "-c", std::string(DAVURURI_BINARY) + " " + GetParam() + " 2>&1 >/dev/full"});
+    const CommandResult run =
+        runCommand({"sh", "-c", programLine() + " " + GetParam() + " 2>&1 >/dev/full"});
     EXPECT_EQ(run.output, "davururi: write error: No space left on device\n");
     EXPECT_TRUE(run.end.exitedWith(1))
         << (run.end.signaled ? "signal " : "status ") << run.end.code;
@@ -126,7 +130,7 @@ class AtATerminal : public testing::TestWithParam<CommandLineCase> {};
 // At a terminal the answer is all there is: no clear, no raw mode, the cursor as it was, and
 // the shell's next output right below the answer.
 TEST_P(AtATerminal, LeavesTheTerminalAsItWas) {
-    std::vector<std::string> command = {DAVURURI_BINARY};
+    std::vector<std::string> command = programCommand();
     command.insert(command.end(), GetParam().arguments.begin(), GetParam().arguments.end());
     TmuxSession session(command);
     ASSERT_TRUE(session.waitForProgramEnd()) << session.dump();

@@ -10,7 +10,8 @@ namespace davururi {
 // The program the end-to-end tests start: the native binary, or the command in
 // DAVURURI_COMMAND, its words separated by blanks, so that the same tests check another build
 // of the same program (`DAVURURI_COMMAND="node build-web/node/davururi.js"` for the redirected
-// tests of the browser edition's Node build).
+// tests of the browser edition's Node build, `DAVURURI_COMMAND=/usr/bin/davururi` for the
+// installed package's).
 inline std::vector<std::string> programCommand() {
     const char* command = std::getenv("DAVURURI_COMMAND");
     if (command == nullptr || *command == '\0') return {DAVURURI_BINARY};
@@ -30,6 +31,13 @@ inline std::vector<std::string> programWithoutPauses() {
 }
 inline std::vector<std::string> programWithPauses() {
     return programCommand();
+}
+
+// The program's command as a shell reads it, its words joined by blanks.
+inline std::string programLine() {
+    std::string line;
+    for (const std::string& word : programCommand()) line += (line.empty() ? "" : " ") + word;
+    return line;
 }
 
 }  // namespace davururi

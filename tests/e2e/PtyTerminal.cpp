@@ -181,6 +181,15 @@ void PtyTerminal::readAll() {
     }
 }
 
+void PtyTerminal::readArrived() {
+    while (readSome(std::chrono::milliseconds(0))) {
+    }
+}
+
+void PtyTerminal::suspendOutput() {
+    tcflow(slave_, TCOOFF);
+}
+
 // A queue that refuses a large write may still take a small one, and the terminal's side
 // makes room once more as it moves what was queued on into its own buffer: the writes get
 // smaller, and go on until a round after a pause takes not one byte more. They are written

@@ -38,6 +38,8 @@ class PtyTerminal {
     bool readUntil(std::string_view text);
     // Reads until nothing more has come for a moment, or the program has ended and all is read.
     void readAll();
+    // Reads what has arrived by now, without waiting for more.
+    void readArrived();
     // Everything read so far.
     const std::string& received() const { return received_; }
 
@@ -47,6 +49,9 @@ class PtyTerminal {
     void type(std::string_view bytes);
     // A new size: the terminal's foreground job is sent SIGWINCH.
     void resize(int rows, int columns);
+    // Suspends the terminal's output from a descriptor of its own, as another program or
+    // Ctrl-S may (tcflow TCOOFF): the program's next write waits until output is resumed.
+    void suspendOutput();
     // Closes the test's side: the program's terminal is hung up.
     void hangUp();
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Program.h"
 #include "TmuxSession.h"
 #include "calculator/RunDriver.h"
 #include "io/Sleeper.h"
@@ -128,7 +129,7 @@ constexpr int STEPS = 200;
 
 TEST_P(RandomEditsUnderTmux, PaneEqualsTheModelAfterEveryStep) {
     const Edits edits = GetParam();
-    TmuxSession session({DAVURURI_BINARY, "--no-pauses"}, edits.size());
+    TmuxSession session(programWithoutPauses(), edits.size());
     ASSERT_TRUE(session.waitForPrompt(2)) << session.dump();
     testing::RandomEdits random(edits.seed);
     std::vector<Key> keys;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Program.h"
 #include "TmuxSession.h"
 #include "support/GoldenScreens.h"
 
@@ -27,7 +28,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
 TEST(RedirectedAtATerminal, OutputToAFileStillEditsOnTheTerminal) {
     const std::filesystem::path output = std::filesystem::temp_directory_path() /
                                          ("davururi-e2e-output-" + std::to_string(getpid()));
-    const std::string command = std::string(DAVURURI_BINARY) + " --no-pauses > " + output.string();
+    const std::string command = programLine() + " --no-pauses > " + output.string();
     TmuxSession session({"sh", "-c", command});
     // The screen shows nothing but the clears; the keyboard is the program's once it is raw.
     ASSERT_TRUE(session.waitFor([&] {

@@ -76,10 +76,51 @@ INSTANTIATE_TEST_SUITE_P(Terminals, WholeSession,
                              return name;
                          });
 
+// The function-key line on at the end: the last screen stays where it is, the key line on row 25
+// where the terminal has one, and the shell's next output goes to the free row below the text.
+struct KeyLineAtTheEnd {
+    const char* name;
+    int rows;
+    std::vector<std::string> environment;
+};
+
+void PrintTo(const KeyLineAtTheEnd& end, std::ostream* out) {
+    *out << end.name;
+}
+
+class KeyLineAtTheEndOfARun : public testing::TestWithParam<KeyLineAtTheEnd> {};
+
+TEST_P(KeyLineAtTheEndOfARun, LeavesTheLastScreenAsItWas) {
+    TmuxOptions options;
+    options.rows = GetParam().rows;
+    options.environment = GetParam().environment;
+    TmuxSession session(programWithoutPauses(), options);
+    ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
+    session.sendKeys({"C-t"});
+    session.sendKeys(FIRST_CALCULATION);
+    ASSERT_TRUE(session.waitForPrompt(ANOTHER_PROMPT_ROW)) << session.dump();
+    session.sendKeys({"n", "Enter"});
+    expectTerminalGivenBack(session);
+
+    std::vector<std::string> golden = FEEDBACK_NOTICE_AT_THE_END;
+    golden.resize(static_cast<std::size_t>(GetParam().rows));
+    if (GetParam().rows >= BOTTOM_ROW) golden[BOTTOM_ROW - 1] = functionKeyLine();
+    EXPECT_TRUE(session.waitForScreen(golden))
+        << screenDifferences(session.capture(), golden) << session.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, KeyLineAtTheEndOfARun,
+                         testing::Values(KeyLineAtTheEnd{"Rows25", 25, {}},
+                                         KeyLineAtTheEnd{"Rows24", 24, {}},
+                                         KeyLineAtTheEnd{"Ansi", 25, {"TERM=ansi"}}),
+                         [](const testing::TestParamInfo<KeyLineAtTheEnd>& end) {
+                             return std::string(end.param.name);
+                         });
+
 // A run started with hang-ups and interrupts ignored (nohup, a background job of a script) keeps
 // them ignored: a SIGHUP or SIGINT from outside does not end it.
 TEST(Session, SignalsIgnoredAtStartStayIgnored) {
-    const std::string command = std::string("trap '' HUP INT; exec ") + DAVURURI_BINARY;
+    const std::string command = std::string("trap '' HUP INT; exec ") + programLine();
     TmuxSession session({"sh", "-c", command + " --no-pauses"});
     ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
     ASSERT_EQ(kill(session.programPid(), SIGHUP), 0);

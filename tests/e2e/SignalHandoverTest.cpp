@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Program.h"
 #include "TmuxSession.h"
 
 namespace davururi {
@@ -39,7 +40,7 @@ TmuxOptions raisingSigtermAfter(const std::string& modes) {
 }
 
 TEST(SignalHandover, TerminatedRightAfterRawModeGoesOn) {
-    TmuxSession session({DAVURURI_BINARY}, raisingSigtermAfter("raw"));
+    TmuxSession session(programWithPauses(), raisingSigtermAfter("raw"));
     ASSERT_TRUE(session.waitForProgramEnd()) << session.dump();
     EXPECT_TRUE(session.programEnd()->killedBy(SIGTERM));
     expectTerminalAsFound(session);
@@ -48,7 +49,7 @@ TEST(SignalHandover, TerminatedRightAfterRawModeGoesOn) {
 // The give-back at the end of a run after a break: the restore bytes are sent before the
 // signal can end the process.
 TEST(SignalHandover, TerminatedRightAfterTheModesAreGivenBackAtTheEnd) {
-    TmuxSession session({DAVURURI_BINARY, "--no-pauses"}, raisingSigtermAfter("cooked"));
+    TmuxSession session(programWithoutPauses(), raisingSigtermAfter("cooked"));
     ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
     session.sendKeys({"C-c"});
     ASSERT_TRUE(session.waitForText("Hit any key to return to system")) << session.dump();
@@ -67,7 +68,7 @@ TEST(SignalHandover, TerminatedRightAfterTheModesAreGivenBackAtTheEnd) {
 // lands anywhere in that handover.
 TEST(SignalHandover, StopThenTerminationRace) {
     for (int run = 0; run < RACE_RUNS; ++run) {
-        TmuxSession session({DAVURURI_BINARY});
+        TmuxSession session(programWithPauses());
         ASSERT_TRUE(session.waitForText(TITLE)) << session.dump();
         const int pid = session.programPid();
         ASSERT_EQ(kill(pid, SIGTSTP), 0);

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "Program.h"
 #include "PtyTerminal.h"
 
 namespace davururi {
@@ -51,7 +52,7 @@ void startAndStall(PtyTerminal& terminal) {
 }
 
 TEST(StalledTerminal, AFatalSignalStillGetsTheRestoreBytesThrough) {
-    PtyTerminal terminal({DAVURURI_BINARY, "--no-pauses"});
+    PtyTerminal terminal(programWithoutPauses());
     startAndStall(terminal);
 
     ASSERT_EQ(kill(terminal.programPid(), SIGTERM), 0);
@@ -72,7 +73,7 @@ void PrintTo(WayOut way, std::ostream* out) {
 class StopDuringABlockedWrite : public testing::TestWithParam<WayOut> {};
 
 TEST_P(StopDuringABlockedWrite, RawModeComesBackAtTheContinueAndEveryWayOutGivesItBack) {
-    PtyTerminal terminal({DAVURURI_BINARY, "--no-pauses"});
+    PtyTerminal terminal(programWithoutPauses());
     startAndStall(terminal);
     const int pid = terminal.programPid();
 

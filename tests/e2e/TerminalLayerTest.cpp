@@ -86,12 +86,11 @@ TEST(TerminalLayer, GivesTheTerminalBackAtTheEndWithTheShellBelowTheLastRow) {
 
     EXPECT_TRUE(session.programEnd()->exitedWith(0));
     expectTerminalGivenBack(session);
-    // The Enter scrolled the text area once; the function-key line on the terminal's last row is
-    // not written over: the shell's output comes below it, and the terminal scrolls for it.
+    // The Enter scrolled the text area once and left row 24 free: the shell's output comes
+    // there, the function-key line stays on the terminal's last row, and nothing scrolls.
     std::vector<std::string> golden = writerPicture();
-    golden.erase(golden.begin(), golden.begin() + 2);
-    golden.insert(golden.end() - 1, "");
-    golden.emplace_back(TmuxSession::NEXT_OUTPUT);
+    golden.erase(golden.begin());
+    golden.insert(golden.end() - 1, std::string(TmuxSession::NEXT_OUTPUT));
     ASSERT_TRUE(session.waitForScreen(golden))
         << screenDifferences(session.capture(), golden) << session.dump();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Program.h"
 #include "TmuxSession.h"
 
 namespace davururi {
@@ -79,8 +80,7 @@ class TerminatingSignals : public testing::TestWithParam<TerminatingSignal> {
 
 TEST_P(TerminatingSignals, GiveTheTerminalBackAndEndTheProgram) {
     // Several of these signals dump core by default; no test leaves a core file behind.
-    TmuxSession session(
-        {"sh", "-c", "ulimit -c 0 && exec \"$@\"", "sh", DAVURURI_BINARY, "--no-pauses"});
+    TmuxSession session({"sh", "-c", "ulimit -c 0 && exec " + programLine() + " --no-pauses"});
     ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
     EXPECT_EQ(session.format("#{wrap_flag}"), "0") << "autowrap not taken, nothing to show";
     session.recordOutput(outputPath());

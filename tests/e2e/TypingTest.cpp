@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Program.h"
 #include "TmuxSession.h"
 
 namespace davururi {
@@ -29,7 +30,7 @@ constexpr std::chrono::milliseconds PERSON_PACE{1000};
 // Typed while the notice is held, before the first question: the keys are read as they come,
 // so the Esc stands alone and deletes "abc", and the reply is 5.
 TEST(Typing, KeysTypedDuringAPauseKeepTheirTiming) {
-    TmuxSession session({DAVURURI_BINARY});
+    TmuxSession session(programWithPauses());
     ASSERT_TRUE(session.waitForText(NOTICE_TEXT)) << session.dump();
     session.sendText("abc");
     session.sendKeys({"Escape"});
@@ -45,7 +46,7 @@ TEST(Typing, KeysTypedDuringAPauseKeepTheirTiming) {
 // 252 characters, then WXYZ in one write: W, X and Y make 255; Z, the last of the burst, is
 // placed on its own and refused.
 TEST(Typing, LastCharacterOfABurstIsPlacedOnItsOwn) {
-    TmuxSession session({DAVURURI_BINARY, "--no-pauses"});
+    TmuxSession session(programWithoutPauses());
     ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
     session.sendText(std::string(252, 'a'));
     // The prompt and 78 characters on row 2, 80 on rows 3 and 4, 14 on row 5.
@@ -63,7 +64,7 @@ TEST(Typing, LastCharacterOfABurstIsPlacedOnItsOwn) {
 TEST(Typing, EachRefusalAtTheLimitRingsOnce) {
     const std::filesystem::path record =
         std::filesystem::temp_directory_path() / ("davururi-e2e-bells-" + std::to_string(getpid()));
-    TmuxSession session({DAVURURI_BINARY, "--no-pauses"});
+    TmuxSession session(programWithoutPauses());
     ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
     session.sendText(std::string(255, 'a'));
     // The prompt and 78 characters on row 2, 80 on rows 3 and 4, 17 on row 5.
@@ -97,7 +98,7 @@ bool stopped(int pid) {
 // and decoded. SIGSTOP, because tmux's pane is an orphaned process group, in which the kernel
 // does not stop a process for SIGTSTP.
 TEST(Typing, StopDuringAPauseDropsTheKeysTypedBeforeIt) {
-    TmuxSession session({DAVURURI_BINARY});
+    TmuxSession session(programWithPauses());
     ASSERT_TRUE(session.waitForText(NOTICE_TEXT)) << session.dump();
     session.sendText("12");
     ASSERT_TRUE(session.waitForInputTaken()) << session.dump();  // read and decoded

@@ -28,6 +28,8 @@ namespace {
 // installed.
 constexpr const char* WINE = "/usr/lib/wine/wine64";
 constexpr int ANOTHER_PROMPT_ROW = 22;
+// The probe's own status when it could not start the program (tests/windows/console_probe).
+constexpr int PROBE_COULD_NOT_START = 126;
 
 const std::vector<std::string> FIRST_CALCULATION = {"2", "Enter", "10", "Enter",
                                                     "3", "Enter", "y",  "Enter"};
@@ -70,6 +72,12 @@ class ProbedRun {
         const std::filesystem::path probe = setting("DAVURURI_WINDOWS_PROBE");
         return commandOf((probe.parent_path() / name).string(), arguments);
     }
+    // The probe's whole report, as it is now.
+    std::string report() const {
+        std::ifstream file(report_);
+        return std::string((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    }
     // The probe's report of the console "before" or "after" the program.
     std::string modes(std::string_view when) const {
         std::ifstream file(report_);
@@ -109,17 +117,53 @@ bool programHasTheConsole(const TmuxSession& session) {
     return false;
 }
 
-void expectAllGivenBack(const TmuxSession& session, const ProbedRun& run) {
-    ASSERT_TRUE(session.waitForProgramEnd()) << session.dump();
-    EXPECT_TRUE(session.programEnd()->exitedWith(0));
+// The console and the Unix terminal as they were before the program; what the probe reported
+// and what the terminal showed, when not.
+void expectGivenBack(const TmuxSession& session, const ProbedRun& run) {
+    ASSERT_FALSE(session.programEnd()->exitedWith(PROBE_COULD_NOT_START))
+        << "the probe could not start the program\n"
+        << run.report();
     EXPECT_EQ(session.modesAfter(), session.modesBefore()) << "the Unix terminal's modes";
-    EXPECT_NE(run.modes("before"), "");
-    EXPECT_EQ(run.modes("after"), run.modes("before")) << "the console's modes and code pages";
+    EXPECT_NE(run.modes("before"), "") << run.report() << session.dump();
+    EXPECT_EQ(run.modes("after"), run.modes("before"))
+        << "the console's modes and code pages; the probe's report:\n"
+        << run.report() << session.dump();
 }
 
+void expectAllGivenBack(const TmuxSession& session, const ProbedRun& run) {
+    ASSERT_TRUE(session.waitForProgramEnd()) << session.dump();
+    EXPECT_TRUE(session.programEnd()->exitedWith(0)) << run.report();
+    expectGivenBack(session, run);
+}
+
+// The program as wine's console takes it, and on a console that refuses virtual-terminal
+// processing (tests/windows/refusing_console): without the automatic return's refusal, and
+// refused outright. Each draws through the step down the program takes.
+struct Console {
+    const char* name;
+    const char* refusal;  // nullptr: the console as it is
+};
+
+const Console CONSOLES[] = {
+    {"AsItIs", nullptr},
+    {"RefusingNoAutoReturn", "no-auto-return"},
+    {"RefusingSequences", "no-sequences"},
+};
+
+std::vector<std::string> programOn(const Console& console) {
+    if (console.refusal == nullptr) {
+        return {WINE, setting("DAVURURI_WINDOWS_PROGRAM"), "--no-pauses"};
+    }
+    const std::filesystem::path probe = setting("DAVURURI_WINDOWS_PROBE");
+    return {WINE, (probe.parent_path() / "refusing_console.exe").string(), console.refusal,
+            "--no-pauses"};
+}
+
+class WineConsoleScreens : public testing::TestWithParam<Console> {};
+
 // Drawn with the console's calls, wine's console shows the golden rows.
-TEST(WineConsole, AWholeSessionShowsTheGoldenRows) {
-    TmuxSession session({WINE, setting("DAVURURI_WINDOWS_PROGRAM"), "--no-pauses"});
+TEST_P(WineConsoleScreens, AWholeSessionShowsTheGoldenRows) {
+    TmuxSession session(programOn(GetParam()));
     ASSERT_TRUE(session.waitForPrompt(LITRES_PROMPT_ROW)) << session.dump();
     session.sendKeys(FIRST_CALCULATION);
     const std::vector<std::string> results =
@@ -147,10 +191,15 @@ const std::vector<EditStep> LITRES_EDITING = {
     {{"2"}, "? 5.275", 6},
 };
 
-TEST(WineConsole, EditedRepliesAreEchoedAndConverted) {
-    TmuxSession session({WINE, setting("DAVURURI_WINDOWS_PROGRAM"), "--no-pauses"});
+TEST_P(WineConsoleScreens, EditedRepliesAreEchoedAndConverted) {
+    TmuxSession session(programOn(GetParam()));
     expectEditedRepliesEchoed(session, LITRES_EDITING);
 }
+
+INSTANTIATE_TEST_SUITE_P(Consoles, WineConsoleScreens, testing::ValuesIn(CONSOLES),
+                         [](const testing::TestParamInfo<Console>& console) {
+                             return std::string(console.param.name);
+                         });
 
 // These tests do not depend on what wine's console shows, only on how everything is left.
 TEST(WineConsole, TheConsoleAndTheTerminalAreGivenBackAfterTheEnd) {
@@ -202,10 +251,8 @@ TEST_P(WineConsoleCrash, GivesTheConsoleBack) {
     ProbedRun run;
     TmuxSession session(run.testProgram("console_crash.exe", {GetParam()}));
     ASSERT_TRUE(session.waitForProgramEnd()) << session.dump();
-    EXPECT_FALSE(session.programEnd()->exitedWith(0));
-    EXPECT_EQ(session.modesAfter(), session.modesBefore()) << "the Unix terminal's modes";
-    EXPECT_NE(run.modes("before"), "");
-    EXPECT_EQ(run.modes("after"), run.modes("before")) << "the console's modes and code pages";
+    EXPECT_FALSE(session.programEnd()->exitedWith(0)) << run.report();
+    expectGivenBack(session, run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Crashes, WineConsoleCrash,
@@ -222,11 +269,11 @@ INSTANTIATE_TEST_SUITE_P(Crashes, WineConsoleCrash,
 TEST(WineConsole, TheConsoleUnitTestsPassInAConsole) {
     const std::filesystem::path results = std::filesystem::temp_directory_path() /
                                           ("davururi-wine-keyboard-" + std::to_string(getpid()));
-    TmuxSession session(
-        {"sh", "-c",
-         std::string(WINE) +
-             " \"$0\" --gtest_filter='ConsoleKeyboardTest.*:ConsoleCallsTest.*' > \"$1\"",
-         setting("DAVURURI_WINDOWS_UNIT_TESTS"), results.string()});
+    TmuxSession session({"sh", "-c",
+                         std::string(WINE) + " \"$0\" "
+                                             "--gtest_filter='ConsoleKeyboardTest.*:"
+                                             "ConsoleCallsTest.*:WindowsPlatformTest.*' > \"$1\"",
+                         setting("DAVURURI_WINDOWS_UNIT_TESTS"), results.string()});
     ASSERT_TRUE(session.waitForProgramEnd()) << session.dump();
     std::ifstream file(results);
     const std::string output((std::istreambuf_iterator<char>(file)),

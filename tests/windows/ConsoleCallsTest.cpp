@@ -3,7 +3,6 @@
 // needs a console of its own: skipped by ctest, run in wine's console by WineConsoleTest.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <optional>
 #include <string>
 
@@ -27,7 +26,7 @@ class ConsoleCallsTest : public testing::Test {
         CONSOLE_SCREEN_BUFFER_INFO info{};
         GetConsoleScreenBufferInfo(screen_, &info);
         window_ = info.srWindow;
-        calls_.emplace(screen_, open_);
+        calls_.emplace(screen_);
         calls_->write("\x1b[2J");
     }
     void TearDown() override {
@@ -61,7 +60,6 @@ class ConsoleCallsTest : public testing::Test {
     HANDLE screen_ = INVALID_HANDLE_VALUE;
     DWORD savedMode_ = 0;
     SMALL_RECT window_{};
-    std::atomic<bool> open_{true};
     std::optional<ConsoleCalls> calls_;
 };
 
@@ -129,10 +127,14 @@ TEST_F(ConsoleCallsTest, CursorVisibilityAndShape) {
     EXPECT_EQ(info.dwSize, 25u);
 }
 
-TEST_F(ConsoleCallsTest, NothingIsDrawnOnceTheConsoleIsGivenBack) {
-    open_ = false;
-    calls_->write("\x1b[2;1Hlate");
-    EXPECT_EQ(row(2), "");
+// As a console that took virtual-terminal processing only with its automatic return.
+TEST_F(ConsoleCallsTest, ALineFeedReturnsWhereTheConsoleReturns) {
+    calls_->write("\x1b[2;5Hab\ncd");
+    EXPECT_EQ(row(3), "      cd");
+    ConsoleCalls returning(screen_, true);
+    returning.write("\x1b[2J\x1b[2;5Hab\ncd");
+    EXPECT_EQ(row(2), "    ab");
+    EXPECT_EQ(row(3), "cd");
 }
 
 }  // namespace

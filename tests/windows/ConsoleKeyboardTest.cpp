@@ -74,7 +74,7 @@ class ConsoleKeyboardTest : public testing::Test {
 };
 
 TEST_F(ConsoleKeyboardTest, RecordsInTheConsoleComeOutAsKeys) {
-    ConsoleKeyboard keyboard(input_, break_, [] {});
+    ConsoleKeyboard keyboard(input_, break_, [](bool) {});
     NoSleep idle;
     KeyboardKeys keys(keyboard, idle);
     write({key(true, 'A', L'a'), key(false, 'A', L'a'), key(true, VK_LEFT, 0, LEFT_CTRL_PRESSED),
@@ -85,15 +85,38 @@ TEST_F(ConsoleKeyboardTest, RecordsInTheConsoleComeOutAsKeys) {
     EXPECT_EQ(keys.readKey(), Key::character(KEY_ENTER));
 }
 
+// Esc and the keys after it written in one batch, read in one read of the records: each Esc
+// stays Esc, through the decoder that KeyboardKeys drives.
+TEST_F(ConsoleKeyboardTest, EscReadTogetherWithTheNextKeysIsEsc) {
+    ConsoleKeyboard keyboard(input_, break_, [](bool) {});
+    NoSleep idle;
+    KeyboardKeys keys(keyboard, idle);
+    const INPUT_RECORD esc = key(true, VK_ESCAPE, 0);
+    write({esc, key(true, '5', L'5'), esc, key(true, VK_OEM_4, L'['), key(true, 'A', L'A'), esc,
+           key(true, VK_UP, 0, ENHANCED_KEY), esc, key(true, 'X', L'x', LEFT_ALT_PRESSED), esc});
+    const Key escKey = Key::character(KEY_ESCAPE);
+    const std::vector<Key> expected = {escKey,
+                                       Key::character('5'),
+                                       escKey,
+                                       Key::character('['),
+                                       Key::character('A'),
+                                       escKey,
+                                       Key::named(KeyName::Up),
+                                       escKey,
+                                       Key::character('x', ALT_MODIFIER),
+                                       escKey};
+    for (const Key& each : expected) EXPECT_EQ(keys.readKey(), each);
+}
+
 TEST_F(ConsoleKeyboardTest, RecordsWithoutAKeyDoNotEndTheWait) {
-    ConsoleKeyboard keyboard(input_, break_, [] {});
+    ConsoleKeyboard keyboard(input_, break_, [](bool) {});
     write({focus(), key(false, 'A', L'a'), key(true, VK_SHIFT, 0, SHIFT_PRESSED)});
     EXPECT_FALSE(keyboard.waitReadable(SETTLE));
     EXPECT_FALSE(keyboard.readable());
 }
 
 TEST_F(ConsoleKeyboardTest, ABreakFromTheControlHandlerReadsAsCtrlC) {
-    ConsoleKeyboard keyboard(input_, break_, [] {});
+    ConsoleKeyboard keyboard(input_, break_, [](bool) {});
     break_.raise();
     ASSERT_TRUE(keyboard.waitReadable(SETTLE));
     unsigned char byte = 0;
@@ -103,7 +126,7 @@ TEST_F(ConsoleKeyboardTest, ABreakFromTheControlHandlerReadsAsCtrlC) {
 }
 
 TEST_F(ConsoleKeyboardTest, DiscardDropsTheWaitingRecords) {
-    ConsoleKeyboard keyboard(input_, break_, [] {});
+    ConsoleKeyboard keyboard(input_, break_, [](bool) {});
     write({key(true, 'A', L'a'), key(true, 'B', L'b')});
     ASSERT_TRUE(keyboard.readable());
     keyboard.discard();
@@ -118,7 +141,7 @@ TEST_F(ConsoleKeyboardTest, DiscardDropsTheWaitingRecords) {
 // the new buffer size as a record, which wakes the wait and is served, and is no key.
 TEST_F(ConsoleKeyboardTest, ANewBufferSizeIsReportedOnceAndIsNoKey) {
     int resizes = 0;
-    ConsoleKeyboard keyboard(input_, break_, [&] { ++resizes; });
+    ConsoleKeyboard keyboard(input_, break_, [&](bool resized) { resizes += resized ? 1 : 0; });
     CONSOLE_SCREEN_BUFFER_INFO info{};
     ASSERT_TRUE(GetConsoleScreenBufferInfo(output_, &info));
     const COORD saved = info.dwSize;

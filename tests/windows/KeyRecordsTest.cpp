@@ -1,5 +1,6 @@
 // The console's key records through the key decoder: every key the editor knows, as the console
-// reports it, decodes to that key. The bytes between are the decoder's business, not the test's.
+// reports it, decodes to that key. The bytes between are the decoder's business, not the test's;
+// where an Esc key ends, what the decoder holds is complete, as KeyboardKeys takes it.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,10 +26,16 @@ KEY_EVENT_RECORD keyDown(WORD virtualKey, DWORD controlKeys = 0, wchar_t charact
 
 std::vector<Key> decoded(const std::vector<KEY_EVENT_RECORD>& records) {
     KeyRecords translation;
-    std::string bytes;
-    for (const KEY_EVENT_RECORD& record : records) translation.append(record, bytes);
+    KeyBytes translated;
+    for (const KEY_EVENT_RECORD& record : records) translation.append(record, translated);
     KeyDecoder decoder;
-    for (const char byte : bytes) decoder.feed(static_cast<std::uint8_t>(byte));
+    for (std::size_t i = 0; i < translated.bytes.size(); ++i) {
+        decoder.feed(static_cast<std::uint8_t>(translated.bytes[i]));
+        if (!translated.escapeEnds.empty() && translated.escapeEnds.front() == i + 1) {
+            decoder.expire();
+            translated.escapeEnds.pop_front();
+        }
+    }
     decoder.expire();
     std::vector<Key> keys;
     while (decoder.hasKey()) keys.push_back(decoder.takeKey());
@@ -109,6 +116,9 @@ const CharacterCase CHARACTER_KEYS[] = {
     {"Ctrl-T", keyDown('T', RIGHT_CTRL_PRESSED, L'\x14'), Key::character(20)},
     {"Ctrl-Z", keyDown('Z', LEFT_CTRL_PRESSED, L'\x1a'), Key::character(26)},
     {"Ctrl-2", keyDown('2', LEFT_CTRL_PRESSED, 0), Key::character(KEY_CTRL_2)},
+    {"Ctrl-Space, as xterm sends it", keyDown(VK_SPACE, LEFT_CTRL_PRESSED, L' '),
+     Key::character(KEY_CTRL_2)},
+    {"Space", keyDown(VK_SPACE, 0, L' '), Key::character(' ')},
     {"Alt-x", keyDown('X', LEFT_ALT_PRESSED, L'x'), Key::character('x', ALT_MODIFIER)},
     {"AltGr's @ (Ctrl and Alt held)", keyDown('Q', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED, L'@'),
      Key::character('@')},
@@ -135,6 +145,8 @@ TEST(KeyRecords, ACharacterBeyondTheBasicPlaneComesAsTwoRecordsAndIsOneKey) {
 }
 
 TEST(KeyRecords, KeyUpsModifiersAloneAndCtrlBreakGiveNothing) {
+    // AltGr (Ctrl and Alt) with a 2 that types nothing on this layout is not Ctrl-2.
+    EXPECT_TRUE(decoded(keyDown('2', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED)).empty());
     KEY_EVENT_RECORD up = keyDown('A', 0, L'a');
     up.bKeyDown = FALSE;
     EXPECT_TRUE(decoded(up).empty());
@@ -163,6 +175,58 @@ TEST(KeyRecords, ACharacterComposedWithAltArrivesWithAltsRelease) {
     EXPECT_EQ(decoded({keyDown(VK_NUMPAD1, LEFT_ALT_PRESSED), keyDown(VK_NUMPAD3, LEFT_ALT_PRESSED),
                        release}),
               std::vector<Key>{Key::character(0x82)});
+}
+
+// Some consoles deliver the keypad's keys that Alt composes with, digits as characters: each is
+// nothing, not Alt with it, and so are the keypad's cursor keys (Num Lock off), which come
+// without ENHANCED_KEY. The grey cursor keys and the digits of the main block stay Alt's.
+TEST(KeyRecords, TheKeypadsKeysThatAltComposesWithGiveNothing) {
+    for (int digit = 0; digit <= 9; ++digit) {
+        const auto key = static_cast<WORD>(VK_NUMPAD0 + digit);
+        const auto character = static_cast<wchar_t>(L'0' + digit);
+        EXPECT_TRUE(decoded(keyDown(key, LEFT_ALT_PRESSED, character)).empty()) << digit;
+    }
+    constexpr std::array<WORD, 10> KEYPAD_CURSOR_KEYS = {
+        VK_INSERT, VK_END, VK_DOWN, VK_NEXT, VK_LEFT, VK_CLEAR, VK_RIGHT, VK_HOME, VK_UP, VK_PRIOR};
+    for (const WORD key : KEYPAD_CURSOR_KEYS) {
+        EXPECT_TRUE(decoded(keyDown(key, RIGHT_ALT_PRESSED)).empty()) << key;
+    }
+    EXPECT_EQ(decoded(keyDown(VK_LEFT, LEFT_ALT_PRESSED | ENHANCED_KEY)),
+              std::vector<Key>{Key::named(KeyName::Left, ALT_MODIFIER)});
+    EXPECT_EQ(decoded(keyDown('1', LEFT_ALT_PRESSED, L'1')),
+              std::vector<Key>{Key::character('1', ALT_MODIFIER)});
+    EXPECT_EQ(decoded(keyDown(VK_NUMPAD1, 0, L'1')), std::vector<Key>{Key::character('1')});
+}
+
+// Esc read in one batch with the keys after it is Esc, whatever they are: never Alt with the
+// next key, nor the start of a sequence that the next keys' characters make.
+TEST(KeyRecords, EscFollowedByAnyKeyInOneBatchIsEsc) {
+    const KEY_EVENT_RECORD esc = keyDown(VK_ESCAPE, 0, L'\x1b');
+    const Key escKey = Key::character(KEY_ESCAPE);
+    const CharacterCase followers[] = {
+        {"digit", keyDown('5', 0, L'5'), Key::character('5')},
+        {"letter", keyDown('A', 0, L'a'), Key::character('a')},
+        {"Up", keyDown(VK_UP, ENHANCED_KEY), Key::named(KeyName::Up)},
+        {"Ctrl-Left", keyDown(VK_LEFT, LEFT_CTRL_PRESSED | ENHANCED_KEY),
+         Key::named(KeyName::Left, CTRL_MODIFIER)},
+        {"F5", keyDown(VK_F5), Key::named(KeyName::F5)},
+        {"Alt-x", keyDown('X', LEFT_ALT_PRESSED, L'x'), Key::character('x', ALT_MODIFIER)},
+        {"Enter", keyDown(VK_RETURN, 0, L'\r'), Key::character(KEY_ENTER)},
+        {"Ctrl-A", keyDown('A', LEFT_CTRL_PRESSED, L'\x01'), Key::character(1)},
+        {"Esc", esc, escKey},
+        {"e acute", keyDown(0xDE, 0, L'\u00e9'), Key::character(0x82)},
+    };
+    for (const CharacterCase& c : followers) {
+        EXPECT_EQ(decoded({esc, c.record}), (std::vector<Key>{escKey, c.key})) << c.what;
+    }
+    EXPECT_EQ(decoded({esc, keyDown(VK_OEM_4, 0, L'['), keyDown('A', SHIFT_PRESSED, L'A')}),
+              (std::vector<Key>{escKey, Key::character('['), Key::character('A')}))
+        << "Esc [ A";
+    KEY_EVENT_RECORD held = esc;
+    held.wRepeatCount = 2;
+    EXPECT_EQ(decoded({held, keyDown('5', 0, L'5')}),
+              (std::vector<Key>{escKey, escKey, Key::character('5')}))
+        << "Esc repeated";
 }
 
 }  // namespace

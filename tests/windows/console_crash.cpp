@@ -21,7 +21,10 @@ int main(int argc, char* argv[]) {
         CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, 0, nullptr);
     davururi::BreakSignal breakSignal;
-    davururi::ConsoleModes modes(output, input, breakSignal, davururi::runningUnderWine());
+    const davururi::ConsoleModes modes(
+        output, input, breakSignal,
+        davururi::ScreenConsole{.setMode = SetConsoleMode,
+                                .underWine = davururi::runningUnderWine()});
     // No error box or debugger: the crash ends the process at once.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     if (std::string_view(argv[1]) == "terminate") std::terminate();
