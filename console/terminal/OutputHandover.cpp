@@ -44,28 +44,10 @@ void onTerminate() {
 }
 
 // Only a signal that would end the process without a word; a handler found there is left alone.
-void installWhereDefault(int signal) {
-    struct sigaction old {};
-    if (sigaction(signal, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) != 0 ||
-        old.sa_handler != SIG_DFL) {
-        return;
-    }
-    struct sigaction action {};
-    action.sa_handler = onFatalSignal;
-    sigemptyset(&action.sa_mask);
-    forEachFatalSignal([&](int each) { sigaddset(&action.sa_mask, each); });
-    action.sa_flags = SA_RESTART;
-    sigaction(signal, &action, nullptr);
-}
-
-// Back to the default only where the handler is still this one.
-void uninstall(int signal) {
-    struct sigaction old {};
-    if (sigaction(signal, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) != 0 ||
-        old.sa_handler != onFatalSignal) {
-        return;
-    }
-    std::signal(signal, SIG_DFL);
+bool hasItsDefault(int signal) {
+    struct sigaction found {};
+    return sigaction(signal, nullptr, &found) == 0 && (found.sa_flags & SA_SIGINFO) == 0 &&
+           found.sa_handler == SIG_DFL;
 }
 
 }  // namespace
@@ -73,12 +55,19 @@ void uninstall(int signal) {
 OutputHandover::OutputHandover(GatheredOutput& output, int fd) {
     handover.fd = fd;
     handover.output.store(&output);
-    forEachFatalSignal(installWhereDefault);
+    struct sigaction action {};
+    action.sa_handler = onFatalSignal;
+    sigemptyset(&action.sa_mask);
+    forEachFatalSignal([&](int each) { sigaddset(&action.sa_mask, each); });
+    action.sa_flags = SA_RESTART;
+    forEachFatalSignal([&](int signal) {
+        if (hasItsDefault(signal)) actions_.install(signal, action);
+    });
     handover.previousTerminate = std::set_terminate(onTerminate);
 }
 
 OutputHandover::~OutputHandover() {
-    forEachFatalSignal(uninstall);
+    actions_.giveBack();
     if (std::get_terminate() == onTerminate) std::set_terminate(handover.previousTerminate);
     handover.output.store(nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/GatheredOutput.h"
+#include "terminal/SignalActions.h"
 
 namespace davururi {
 
@@ -15,6 +16,9 @@ class OutputHandover {
     ~OutputHandover();
     OutputHandover(const OutputHandover&) = delete;
     OutputHandover& operator=(const OutputHandover&) = delete;
+
+  private:
+    SignalActions actions_;
 };
 
 // Writes what the OutputHandover watches and has not sent yet, waiting a bounded time for an
