@@ -25,7 +25,8 @@ namespace davururi {
 
 namespace {
 
-// The one global of the program: the signal handlers must be able to give the terminal back.
+// One of the program's two globals (the other is the gathered output's, in OutputHandover.cpp):
+// the signal handlers must be able to give the terminal back.
 struct RestoreHook {
     int displayFd = -1;
     int keyboardFd = -1;                // -1 when the terminal is used only to show the screen
