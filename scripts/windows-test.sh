@@ -115,12 +115,13 @@ echo "-- redirected tests: $WINE build-windows/app/davururi.exe"
 DAVURURI_COMMAND="$WINE $(pwd)/build-windows/app/davururi.exe" \
     ./build/tests/davururi_redirected_tests --gtest_brief=1
 echo "-- terminal tests: $WINE build-windows/app/davururi.exe in wine's console under tmux"
-# The native program's sessions, typing, options and sizes; not its edited-replies session,
-# whose Home and End wine's console drops (WineConsoleTest types Ctrl-K and Ctrl-N instead),
-# nor what is about POSIX signals, line mode chosen by TERM or locales.
+# The native program's sessions, typing and options; not what types Home and End, which wine's
+# console drops (the edited-replies session, for which WineConsoleTest types Ctrl-K and Ctrl-N,
+# and the randomized edits), nor the bells counted in the terminal's bytes, which wine's console
+# draws with its own calls, nor what is about POSIX signals, line mode chosen by TERM or locales.
 DAVURURI_COMMAND="$WINE $(pwd)/build-windows/app/davururi.exe" \
     ./build/tests/davururi_e2e_tests --gtest_brief=1 \
-    --gtest_filter='Session.*:Typing.*:Terminals/WholeSession.*:Options/*:Sizes/*-Session.EditedRepliesAreEchoedAndConverted:Session.SignalsIgnoredAtStartStayIgnored'
+    --gtest_filter='Session.*:Typing.*:Terminals/WholeSession.*:Options/*-Session.EditedRepliesAreEchoedAndConverted:Session.SignalsIgnoredAtStartStayIgnored:Typing.EachRefusalAtTheLimitRingsOnce:Typing.StopDuringAPauseDropsTheKeysTypedBeforeIt'
 echo "-- the program in wine's console"
 DAVURURI_WINDOWS_PROGRAM="$(pwd)/build-windows/app/davururi.exe" \
 DAVURURI_WINDOWS_PROBE="$(pwd)/build-windows/tests/console_probe.exe" \
