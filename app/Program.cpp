@@ -120,12 +120,12 @@ void Program::run() {
 }
 
 void Program::redraw() {
-    if (renderer_) renderer_->redraw(screen_, consoleScreen_->size(), consoleScreen_->vocabulary());
+    if (renderer_) renderer_->resize(screen_, consoleScreen_->size(), consoleScreen_->vocabulary());
 }
 
 void Program::continued() {
     if (keyboardKeys_) keyboardKeys_->dropDecoded();
-    redraw();
+    if (renderer_) renderer_->redraw(screen_, consoleScreen_->size(), consoleScreen_->vocabulary());
 }
 
 int runProgram(Platform& platform, const Options& options) {

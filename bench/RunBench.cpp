@@ -30,6 +30,7 @@
 
 #include "calculator/RunDriver.h"
 #include "calculator/ZeroLengthPauses.h"
+#include "io/GatheredOutput.h"
 #include "io/RedirectedOutput.h"
 #include "io/Sleeper.h"
 #include "keys/RedirectedInput.h"
@@ -53,8 +54,9 @@ thread_local std::size_t heapPeak = 0;
 // its new added. A header of this size keeps the alignment that malloc gives.
 constexpr std::size_t HEADER_SIZE = alignof(std::max_align_t);
 
-// The system calls made through the replaced wrappers by this thread.
+// The system calls made through the replaced wrappers by this thread, and the writes alone.
 thread_local long systemCalls = 0;
+thread_local long writeCalls = 0;
 
 // Kept out of line: inlined into a caller, a free() of what operator new returned would look
 // mismatched to the compiler.
@@ -165,39 +167,61 @@ class RedirectedRun {
     ReplyReader reader_{writer_, keys_, readerSleeper_, ConsoleSides{}};
 };
 
-// The same run as the program makes it with `davururi --no-pauses < replies > /dev/null`: the
-// replies read from a file descriptor in blocks, waiting in the event loop, the output written
-// to /dev/null with a write system call per operation, the pauses made instant over the event
-// loop.
+// The pauses of a run with them, each made a microsecond long: every pause still waits, and
+// standard output is written before each as in a real run, but the run's time is its own work.
+class MicrosecondPauses final : public Sleeper {
+  public:
+    explicit MicrosecondPauses(Sleeper& sleeper) : sleeper_(sleeper) {}
+    void sleepFor(microseconds duration) override {
+        sleeper_.sleepFor(std::min(duration, microseconds(1)));
+    }
+
+  private:
+    Sleeper& sleeper_;
+};
+
+enum class Pauses { None, Microsecond };
+
+// The same run as the program makes it with `davururi --no-pauses < replies > output`: the
+// replies read from a file descriptor in blocks, waiting in the event loop, the output gathered
+// and written before each wait of the loop and at the end, the pauses made instant over the
+// event loop (or a microsecond long).
 class RedirectedRunThroughDescriptors {
   public:
-    explicit RedirectedRunThroughDescriptors(std::string_view replies)
-        : inputFd_(memfd_create("replies", 0)), outputFd_(open("/dev/null", O_WRONLY)) {
+    RedirectedRunThroughDescriptors(std::string_view replies, Pauses pauses, int outputFd)
+        : inputFd_(memfd_create("replies", 0)), outputFd_(outputFd), pauses_(pauses) {
         writeAll(inputFd_, replies.data(), replies.size());
         lseek(inputFd_, 0, SEEK_SET);
+        loop_.sendBeforeWaiting(gathered_);
     }
-    ~RedirectedRunThroughDescriptors() {
-        close(inputFd_);
-        close(outputFd_);
-    }
+    ~RedirectedRunThroughDescriptors() { close(inputFd_); }
     RedirectedRunThroughDescriptors(const RedirectedRunThroughDescriptors&) = delete;
     RedirectedRunThroughDescriptors& operator=(const RedirectedRunThroughDescriptors&) = delete;
 
-    bool complete() { return runsToTheEnd(writer_, reader_, pauses_); }
+    bool complete() {
+        Sleeper& pauses = pauses_ == Pauses::None ? static_cast<Sleeper&>(zeroLength_)
+                                                  : static_cast<Sleeper&>(microsecond_);
+        const bool ended = runsToTheEnd(writer_, reader_, pauses);
+        gathered_.send();
+        return ended;
+    }
 
   private:
     int inputFd_;
     int outputFd_;
+    Pauses pauses_;
     NoScreenObserver display_;
     Screen screen_{display_};
     FileDescriptorSink sink_{outputFd_};
-    RedirectedOutput output_{sink_};
+    GatheredOutput gathered_{sink_};
+    RedirectedOutput output_{gathered_};
     ConsoleWriter writer_{screen_, &output_};
     EventLoop loop_{-1, -1, [](TerminalEvent) {}};
     FileDescriptorBytes input_{inputFd_, loop_};
     RedirectedInput keys_{input_};
     ReplyReader reader_{writer_, keys_, loop_, ConsoleSides{}};
-    ZeroLengthPauses pauses_{loop_};
+    ZeroLengthPauses zeroLength_{loop_};
+    MicrosecondPauses microsecond_{loop_};
 };
 
 double processorSeconds() {
@@ -254,32 +278,104 @@ void overheadOfRedirectedRun(benchmark::State& state) {
 BENCHMARK(overheadOfRedirectedRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The real work of a cycle, system calls included: the run of the program on a replies file
-// with its output to /dev/null and --no-pauses. Processor time (user and system) and wall time
-// per cycle, and the system calls made per cycle: a write per writer operation, and the reads
-// of the replies file in blocks with their waits.
-void overheadOfRedirectedRunWithSystemCalls(benchmark::State& state) {
+// with its output to /dev/null, with --no-pauses and with its pauses (each a microsecond
+// long). Processor time (user and system) and wall time per cycle, the system calls made per
+// cycle (reads of the replies file in blocks with their waits, the writes) and the writes
+// alone.
+void overheadOfRedirectedRunWithSystemCalls(benchmark::State& state, Pauses pauses) {
     double wall = 0;
     double processor = 0;
     long calls = 0;
+    long writes = 0;
     const std::string replies = cycleReplies(OVERHEAD_RUN_CYCLES);
+    const int devNull = open("/dev/null", O_WRONLY);
     for (auto _ : state) {
-        RedirectedRunThroughDescriptors run(replies);
+        RedirectedRunThroughDescriptors run(replies, pauses, devNull);
         const long callsBefore = systemCalls;
+        const long writesBefore = writeCalls;
         const double processorBefore = processorSeconds();
         const Clock::time_point started = Clock::now();
         if (!run.complete()) state.SkipWithError("the run did not reach its end");
         wall += secondsOf(Clock::now() - started);
         processor += processorSeconds() - processorBefore;
         calls += systemCalls - callsBefore;
+        writes += writeCalls - writesBefore;
     }
+    close(devNull);
     const double runs = static_cast<double>(state.iterations());
     state.counters["cycles"] = OVERHEAD_RUN_CYCLES;
     state.counters["per_cycle_us"] = wall / runs / OVERHEAD_RUN_CYCLES * MICROSECONDS_PER_SECOND;
     state.counters["cpu_per_cycle_us"] =
         processor / runs / OVERHEAD_RUN_CYCLES * MICROSECONDS_PER_SECOND;
     state.counters["syscalls_per_cycle"] = static_cast<double>(calls) / runs / OVERHEAD_RUN_CYCLES;
+    state.counters["writes_per_cycle"] = static_cast<double>(writes) / runs / OVERHEAD_RUN_CYCLES;
 }
-BENCHMARK(overheadOfRedirectedRunWithSystemCalls)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(overheadOfRedirectedRunWithSystemCalls, noPauses, Pauses::None)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(overheadOfRedirectedRunWithSystemCalls, microsecondPauses, Pauses::Microsecond)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The text of a file descriptor, from its start.
+std::string contentsOf(int fd) {
+    std::string text;
+    char buffer[4096];
+    lseek(fd, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+// awk (bench/cycle.awk) on the replies of `cycles` cycles, its output into `outputFd`; the wall
+// time of the whole command, awk's start included.
+double awkSeconds(int cycles, int outputFd) {
+    const int replies = memfd_create("awk-replies", 0);
+    const std::string text = cycleReplies(cycles);
+    writeAll(replies, text.data(), text.size());
+    const std::string command = "awk -f " DAVURURI_CYCLE_AWK " </proc/self/fd/" +
+                                std::to_string(replies) + " >/proc/self/fd/" +
+                                std::to_string(outputFd);
+    lseek(replies, 0, SEEK_SET);
+    const Clock::time_point started = Clock::now();
+    const int status = std::system(command.c_str());
+    const double seconds = secondsOf(Clock::now() - started);
+    close(replies);
+    return status == 0 ? seconds : -1;
+}
+
+// The yardstick: the same cycles written by awk, byte for byte (checked once: the calculation
+// cycles of the program's own transcript, between the framing screens, are awk's output).
+// Time per cycle from two runs of different lengths, so that awk's start does not count.
+void awkWritingTheSameCycles(benchmark::State& state) {
+    constexpr int SHORT_RUN = OVERHEAD_RUN_CYCLES;
+    constexpr int LONG_RUN = 11 * OVERHEAD_RUN_CYCLES;
+    const int programOutput = memfd_create("program-output", 0);
+    const int awkOutput = memfd_create("awk-output", 0);
+    RedirectedRunThroughDescriptors(cycleReplies(SHORT_RUN), Pauses::None, programOutput)
+        .complete();
+    awkSeconds(SHORT_RUN, awkOutput);
+    const std::string transcript = contentsOf(programOutput);
+    const std::size_t first = transcript.find("Enter number of litres");
+    const std::size_t last = transcript.rfind("? n\r\n");
+    const bool same = first != std::string::npos && last != std::string::npos &&
+                      transcript.substr(first, last + 5 - first) == contentsOf(awkOutput);
+    close(programOutput);
+    close(awkOutput);
+    if (!same) {
+        state.SkipWithError("awk's cycles are not the program's");
+        return;
+    }
+    const int devNull = open("/dev/null", O_WRONLY);
+    double difference = 0;
+    for (auto _ : state)
+        difference += awkSeconds(LONG_RUN, devNull) - awkSeconds(SHORT_RUN, devNull);
+    close(devNull);
+    state.counters["per_cycle_us"] = difference / static_cast<double>(state.iterations()) /
+                                     (LONG_RUN - SHORT_RUN) * MICROSECONDS_PER_SECOND;
+}
+BENCHMARK(awkWritingTheSameCycles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The highest heap use above what was in use before the run's objects were made.
 std::size_t peakHeapOfRun(int cycles) {
@@ -371,6 +467,7 @@ extern "C" ssize_t read(int fd, void* bytes, std::size_t count) {
 extern "C" ssize_t write(int fd, const void* bytes, std::size_t count) {
     static auto* const next = libraryFunction<decltype(write)>("write");
     ++systemCalls;
+    ++writeCalls;
     return next(fd, bytes, count);
 }
 extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {

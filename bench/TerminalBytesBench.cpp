@@ -201,6 +201,40 @@ void scrollBy24Rows(benchmark::State& state) {
 }
 BENCHMARK(scrollBy24Rows);
 
+// The screen as a resize finds it, a reply being typed at the first question, and what the
+// terminal is sent: after a stop (every mode and every cell), after a resize to a new size
+// (the scrolling region and every cell), after a SIGWINCH that changed no size (nothing).
+enum class Repaint { AfterAStop, AtANewSize, AtTheSameSize };
+
+void measureRepaint(benchmark::State& state, Repaint repaint) {
+    constexpr TerminalSize WIDER{30, 100};
+    CostTotals totals;
+    for (auto _ : state) {
+        TerminalConsole console(/*questionAsked=*/true);
+        console.writer.writeWithoutFitRule("? 12.5");
+        console.writer.setCursorShape(CursorShape::Underline);
+        Probe probe(console.terminal);
+        probe.start();
+        switch (repaint) {
+            case Repaint::AfterAStop:
+                console.display.redraw(console.screen, FULL_TERMINAL, TerminalVocabulary::full());
+                break;
+            case Repaint::AtANewSize:
+                console.display.resize(console.screen, WIDER, TerminalVocabulary::full());
+                break;
+            case Repaint::AtTheSameSize:
+                console.display.resize(console.screen, FULL_TERMINAL, TerminalVocabulary::full());
+                break;
+        }
+        probe.stop();
+        totals.add(probe);
+    }
+    totals.report(state);
+}
+BENCHMARK_CAPTURE(measureRepaint, afterAStop, Repaint::AfterAStop);
+BENCHMARK_CAPTURE(measureRepaint, atANewSize, Repaint::AtANewSize);
+BENCHMARK_CAPTURE(measureRepaint, atTheSameSize, Repaint::AtTheSameSize);
+
 // The keys of one reply, with a probe on some of them. The keys before `firstMeasured` arrive
 // together, as typed ahead or pasted, and the editor places them as waiting groups; the keys
 // from `waitingUntil` on are each typed alone, after the editor has shown the cursor. The probe
@@ -333,8 +367,8 @@ void insertAtStartOfFullLine(benchmark::State& state) {
 }
 BENCHMARK(insertAtStartOfFullLine);
 
-// 255 characters and Enter all arriving in one read: the characters are placed 16 at a time, so
-// the screen is rewritten 16 times, not 255. Measured from the first key to the accepted reply.
+// 255 characters and Enter all arriving in one read: the characters are placed 16 at a time,
+// all of it in one write. Measured from the first key to the accepted reply.
 void pasteOf255Characters(benchmark::State& state) {
     std::vector<Key> keys = typedKeys(variedText(MAX_REPLY_LENGTH));
     keys.push_back(ENTER_KEY);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,15 +140,31 @@ TEST(KeystrokeBytes, BackspaceAtPosition100Of200Is34BytesInOneWrite) {
     }
 }
 
-// The paste arrives in one read after the cursor was shown at the prompt: 16 groups of at
-// most 16 characters, the last character on its own, in 16 writes; the cursor is hidden
-// before the first and shown again after the last (12 bytes).
-TEST(KeystrokeBytes, A255CharacterPasteInOneReadIs273BytesIn16Writes) {
+// The paste arrives in one read after the cursor was shown at the prompt. Its characters are
+// placed 16 at a time, the last on its own, and all of it reaches the terminal in one write:
+// the 255 glyphs and a carriage return and line feed at each of the three row ends. Typed where
+// the cursor stands, row after row, it shows the cursor nowhere else, so it is not hidden.
+TEST(KeystrokeBytes, A255CharacterPasteInOneReadIs261BytesInOneWrite) {
     const std::vector<Key> paste =
         longReply() + typed(std::string(MAX_REPLY_LENGTH - LONG_REPLY, 'z'));
     const std::vector<Cost> costs = TerminalRun().costsOf({paste, {ENTER}});
     ASSERT_EQ(costs.size(), 2u);
-    EXPECT_EQ(costs[0], (Cost{273, 16}));
+    EXPECT_EQ(costs[0], (Cost{261, 1}));
+}
+
+// A paste longer than a reply is still one write, and each group that does not fit is refused
+// whole with its bell: of 275 characters, the 16th and 17th groups go (two bells), the 18th
+// group and the last character are placed: 243 glyphs, three row ends, two bells.
+TEST(KeystrokeBytes, APasteBeyondTheReplysLengthIsOneWriteWithABellForEachRefusal) {
+    const std::vector<Key> paste =
+        longReply() + typed(std::string(MAX_REPLY_LENGTH + 20 - LONG_REPLY, 'z'));
+    TerminalRun run;
+    const std::size_t before = run.terminal.bytes.size();
+    const std::vector<Cost> costs = run.costsOf({paste, {ENTER}});
+    ASSERT_EQ(costs.size(), 2u);
+    EXPECT_EQ(costs[0], (Cost{243 + 6 + 2, 1}));
+    const std::string sent = run.terminal.bytes.substr(before);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 2);
 }
 
 // Every editing key typed alone in the middle of the long reply reaches the terminal in one

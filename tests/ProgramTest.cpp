@@ -142,11 +142,13 @@ TEST(Program, TheExitRowIsReadWhileTheRendererStillLives) {
     EXPECT_NE(platform.exitRowAtTheEnd, ExitRow{});
 }
 
-TEST(Program, ARedrawFromThePlatformDrawsEverythingAtTheNewSize) {
+TEST(Program, ARedrawFromThePlatformDrawsEverythingAtANewSizeAndNothingAtTheSame) {
     MemoryPlatform platform({true, true}, ONE_CALCULATION);
     Program program(platform, withoutPauses());
     ASSERT_NE(platform.events, nullptr);
     platform.screenBytes.take();
+    platform.events->redraw();
+    EXPECT_EQ(platform.screenBytes.bytes, "");
     platform.screenSize = {30, 100};
     platform.events->redraw();
     EXPECT_NE(platform.screenBytes.bytes.find(ERASE_TERMINAL), std::string::npos);

@@ -144,7 +144,7 @@ TEST_F(DisplayFixture, OnAShortTerminalTheViewFollowsTheCursor) {
     EXPECT_EQ(last.find("line 3"), std::string::npos) << symbolic(last);
 }
 
-TEST_F(DisplayFixture, RedrawAfterAResizeDrawsTheWholeModel) {
+TEST_F(DisplayFixture, RedrawSetsEveryModeAndDrawsTheWholeModel) {
     start();
     writer->writeTextLine("first");
     writer->toggleFunctionKeyLine();
@@ -155,6 +155,38 @@ TEST_F(DisplayFixture, RedrawAfterAResizeDrawsTheWholeModel) {
     EXPECT_NE(bytes.find("\x1b[Hfirst"), std::string::npos) << symbolic(bytes);
     // Blanks passed over.
     EXPECT_NE(bytes.find("\x1b[25H1\x1b[7C2"), std::string::npos) << symbolic(bytes);
+}
+
+// A resize to the same size (a SIGWINCH that changed nothing) sends nothing.
+TEST_F(DisplayFixture, AResizeToTheSameSizeSendsNothing) {
+    start();
+    writer->writeTextLine("first");
+    writer->setCursorShape(CursorShape::Underline);
+    terminal.take();
+    const int writes = terminal.writes;
+    display->resize(*screen, {25, 80}, TerminalVocabulary::full());
+    EXPECT_EQ(terminal.take(), sent(""));
+    EXPECT_EQ(terminal.writes, writes);
+}
+
+// A resize to a new size draws the whole model again, and of the modes sets only the scrolling
+// region, which the terminal resets to its new height: autowrap and the cursor's shape stay as
+// they were. The visible cursor is hidden while the rows are drawn.
+TEST_F(DisplayFixture, AResizeRepaintsAndSetsOnlyTheScrollingRegion) {
+    start();
+    writer->writeTextLine("first");
+    writer->toggleFunctionKeyLine();
+    writer->placeCursor(2, 1);
+    writer->setCursorShape(CursorShape::Underline);
+    terminal.take();
+    display->resize(*screen, {30, 100}, TerminalVocabulary::full());
+    const std::string bytes = terminal.take().bytes;
+    EXPECT_EQ(bytes.find("\x1b[?25l\x1b[1;24r\x1b[2J"), 0u) << symbolic(bytes);
+    EXPECT_NE(bytes.find("\x1b[Hfirst"), std::string::npos) << symbolic(bytes);
+    EXPECT_NE(bytes.find("\x1b[25H1\x1b[7C2"), std::string::npos) << symbolic(bytes);
+    EXPECT_EQ(bytes.find("\x1b[?7l"), std::string::npos) << symbolic(bytes);
+    EXPECT_EQ(bytes.find(" q"), std::string::npos) << symbolic(bytes);
+    EXPECT_TRUE(bytes.ends_with("\x1b[2H\x1b[?25h")) << symbolic(bytes);
 }
 
 TEST_F(DisplayFixture, RedrawSendsTheCursorShapeAgain) {

@@ -19,20 +19,23 @@ class NodePlatform final : public Platform {
 
     const ConsoleChoice& choice() const override { return choice_; }
     ByteSource* inputBytes() override { return &inputBytes_; }
-    ByteSink* outputBytes() override { return &outputSink_; }
+    ByteSink* outputBytes() override { return &gatheredOutput_; }
     // The first failed write to standard output but a closed pipe's (errno), or 0.
     int outputError() const override { return outputSink_.error(); }
     bool outputRefused() const override { return outputSink_.refused(); }
     // Nothing is watched (no terminal, no signals): no events to serve.
     Sleeper& idle() override { return sleeper_; }
-    // Node takes nothing to give back.
-    void giveConsoleBack() override {}
+    // The end of the run: what standard output has gathered is written.
+    void giveConsoleBack() override { gatheredOutput_.send(); }
 
   private:
     ConsoleChoice choice_;
-    StandardInputBytes inputBytes_;
     StandardOutputSink outputSink_;
-    BlockingSleeper sleeper_;
+    // Written before every wait (a read of standard input, a pause) and at the end. A signal
+    // runs no code of the module before Node dies of it: what is gathered then is lost.
+    GatheredOutput gatheredOutput_{outputSink_};
+    StandardInputBytes inputBytes_{gatheredOutput_};
+    BlockingSleeper sleeper_{gatheredOutput_};
 };
 
 }  // namespace davururi

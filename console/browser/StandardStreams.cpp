@@ -15,6 +15,7 @@ constexpr int FULL_PIPE_RETRY_MS = 1;
 std::optional<unsigned char> StandardInputBytes::next() {
     while (start_ == end_) {
         if (ended_) return std::nullopt;
+        output_.send();
         const ssize_t count = ::read(STDIN_FILENO, buffer_.data(), buffer_.size());
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) {
@@ -49,7 +50,9 @@ void StandardOutputSink::write(std::string_view bytes) {
 
 void BlockingSleeper::sleepFor(std::chrono::microseconds duration) {
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(duration).count();
-    if (milliseconds > 0) davururiNodeSleep(static_cast<int>(milliseconds));
+    if (milliseconds <= 0) return;
+    output_.send();
+    davururiNodeSleep(static_cast<int>(milliseconds));
 }
 
 }  // namespace davururi

@@ -7,17 +7,21 @@
 
 #include "io/ByteSink.h"
 #include "io/ByteSource.h"
+#include "io/GatheredOutput.h"
 #include "io/Sleeper.h"
 
 namespace davururi {
 
 // Standard input under Node, read in blocks with plain blocking reads: Node's streams cannot be
-// polled from the module, and a redirected input has nothing else to wait for.
+// polled from the module, and a redirected input has nothing else to wait for. Standard output's
+// gathered bytes are written before each read, which may wait.
 class StandardInputBytes final : public ByteSource {
   public:
+    explicit StandardInputBytes(GatheredOutput& output) : output_(output) {}
     std::optional<unsigned char> next() override;
 
   private:
+    GatheredOutput& output_;
     std::array<unsigned char, 4096> buffer_{};
     std::size_t start_ = 0;
     std::size_t end_ = 0;
@@ -39,10 +43,15 @@ class StandardOutputSink final : public ByteSink {
     bool refused_ = false;
 };
 
-// A pause under Node: the process blocks, as it would in a native redirected run.
+// A pause under Node: the process blocks, as it would in a native redirected run, once standard
+// output's gathered bytes are written.
 class BlockingSleeper final : public Sleeper {
   public:
+    explicit BlockingSleeper(GatheredOutput& output) : output_(output) {}
     void sleepFor(std::chrono::microseconds duration) override;
+
+  private:
+    GatheredOutput& output_;
 };
 
 }  // namespace davururi

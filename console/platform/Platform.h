@@ -21,8 +21,8 @@ namespace davururi {
 class ConsoleEvents {
   public:
     virtual ~ConsoleEvents() = default;
-    // The console changed size (ScreenParts::size has the new one), or someone else may
-    // have drawn on it: everything is drawn again.
+    // The console may have changed size (ScreenParts::size has the size now): at a new size
+    // everything is drawn again.
     virtual void redraw() = 0;
     // The program goes on after a stop from outside; the platform has taken the console back.
     // The keys decoded before the stop go, as the console's own input did; then a redraw.

@@ -277,10 +277,14 @@ void TerminalRenderer::moveTo(int row, int column, const Cell* cells) {
     using H = Motion::Horizontal;
     const Motion motion = chooseMotion(cursor_, row, column, cells);
     if (motion.bytes == 0) return;
+    // Typing that reached the end of a row goes on at the start of the next.
+    const bool typingGoesOn = typing_ && row == cursor_.row + 1 && column == 1 &&
+                              (cursor_.atEdge || cursor_.column == SCREEN_WIDTH + 1);
     if (motion.absolute) {
         appendPosition(out_, row, column);
         cursor_ = Cursor{row, column};
         noteCursor();
+        typing_ = typingGoesOn;
         return;
     }
     const int down = row - cursor_.row;
@@ -325,6 +329,7 @@ void TerminalRenderer::moveTo(int row, int column, const Cell* cells) {
     }
     cursor_ = Cursor{row, column};
     noteCursor();
+    typing_ = typingGoesOn;
 }
 
 // To the row alone: the column does not matter (a scroll at the bottom of the region).
@@ -351,6 +356,11 @@ void TerminalRenderer::advanceCursor(Cursor& cursor) const {
 }
 
 void TerminalRenderer::noteCursor() {
+    typing_ = false;
+    noteStray();
+}
+
+void TerminalRenderer::noteStray() {
     Cursor at = cursor_;
     at.atEdge = false;  // still in the last column, as far as the eye can tell
     if (at.row == 0 || at.column == 0) {
@@ -368,7 +378,7 @@ void TerminalRenderer::noteCursor() {
 void TerminalRenderer::putGlyph(std::uint8_t code) {
     out_ += glyphs_.bytesOf(code);
     advanceCursor(cursor_);
-    noteCursor();
+    noteStray();
 }
 
 void TerminalRenderer::cellChanged(int row, int column, std::uint8_t code) {
@@ -607,6 +617,11 @@ void TerminalRenderer::setModes() {
     if (vocabulary_.cursorHiding) out_ += HIDE_CURSOR;
     cursorVisible_ = !vocabulary_.cursorHiding;
     if (vocabulary_.autowrapControl) out_ += AUTOWRAP_OFF;
+    setScrollingRegion();
+    shape_ = CursorShape::Hidden;  // unknown: a stop may have restored the default shape
+}
+
+void TerminalRenderer::setScrollingRegion() {
     if (size_.rows >= TEXT_AREA_ROWS && vocabulary_.scrollingRegion) {
         out_ += "\x1b[1;";
         appendNumber(out_, TEXT_AREA_ROWS);
@@ -614,7 +629,6 @@ void TerminalRenderer::setModes() {
     }
     cursor_ = Cursor{};  // setting the region homes the cursor on some terminals
     noteCursor();
-    shape_ = CursorShape::Hidden;  // unknown: a stop may have restored the default shape
 }
 
 void TerminalRenderer::start(const Screen& screen) {
@@ -627,6 +641,10 @@ void TerminalRenderer::start(const Screen& screen) {
 // The rows are drawn by the next flush, from a blank terminal.
 void TerminalRenderer::drawAll() {
     setModes();
+    repaint();
+}
+
+void TerminalRenderer::repaint() {
     out_ += ERASE_TERMINAL;
     for (auto& row : shown_) row.fill(UNKNOWN);
     for (int row = viewTop_; terminalRow(row) <= viewRows(); ++row) shown_[row - 1].fill(BLANK);
@@ -641,6 +659,18 @@ void TerminalRenderer::redraw(const Screen& screen, TerminalSize size,
     viewTop_ = 1;
     followCursor(screen);
     drawAll();
+    flush(screen);
+}
+
+void TerminalRenderer::resize(const Screen& screen, TerminalSize size,
+                              TerminalVocabulary vocabulary) {
+    vocabulary_ = vocabulary;
+    if (size == size_) return;
+    size_ = size;
+    viewTop_ = 1;
+    followCursor(screen);
+    setScrollingRegion();
+    repaint();
     flush(screen);
 }
 
@@ -669,8 +699,9 @@ void TerminalRenderer::placeVisibleCursor(const Screen& screen) {
         moveTo(row, std::min({screen.cursorColumn(), SCREEN_WIDTH, size_.columns}), passed_.data());
     }
     const bool strayed =
-        strayed_ == Strayed::Widely ||
-        (strayed_ == Strayed::ToOnePlace && strayedTo_ != Cursor{cursor_.row, cursor_.column});
+        !typing_ &&
+        (strayed_ == Strayed::Widely ||
+         (strayed_ == Strayed::ToOnePlace && strayedTo_ != Cursor{cursor_.row, cursor_.column}));
     // Without cursor hiding the cursor is always shown, wherever it goes.
     if (vocabulary_.cursorHiding && cursorVisible_ && (!shown || strayed)) {
         out_.insert(0, HIDE_CURSOR);
@@ -728,6 +759,7 @@ void TerminalRenderer::flush(const Screen& screen) {
     writeStart_ = cursor_;
     writeStart_.atEdge = false;
     strayed_ = Strayed::Nowhere;
+    typing_ = true;
     if (out_.empty()) return;
     terminal_.write(out_);
     out_.clear();

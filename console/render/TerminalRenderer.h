@@ -30,9 +30,13 @@ class TerminalRenderer final : public ScreenObserver {
     // Takes the terminal for the run: autowrap off, rows 1 to 24 as the scrolling region,
     // cursor hidden (each where the vocabulary has it), everything blank.
     void start(const Screen& screen);
-    // After a resize, or when the terminal may have been changed by someone else (its output
+    // When the terminal may have been changed by someone else (after a stop; its output
     // processing included, hence `vocabulary`): sets the modes again and draws the whole model.
     void redraw(const Screen& screen, TerminalSize size, TerminalVocabulary vocabulary);
+    // After a resize: nothing when the size is the same; otherwise the whole model drawn at the
+    // new size, and of the modes only the one a resize can change, the scrolling region (a
+    // terminal resets it to its new height). `vocabulary` is taken for what follows either way.
+    void resize(const Screen& screen, TerminalSize size, TerminalVocabulary vocabulary);
 
     void cellChanged(int row, int column, std::uint8_t code) override;
     void textAreaScrolled() override;
@@ -103,7 +107,9 @@ class TerminalRenderer final : public ScreenObserver {
     void moveTo(int terminalRowNumber, int terminalColumn, const Cell* cells);
     void moveToRow(int terminalRowNumber);
     void advanceCursor(Cursor& cursor) const;
+    // Where the cursor has been: after a move, and after a glyph typed at it.
     void noteCursor();
+    void noteStray();
     void putGlyph(std::uint8_t code);
     void loadTerminalRow(int terminalRowNumber, std::vector<Cell>& cells) const;
     Patch planPatch(int terminalRowNumber, const std::vector<Cell>& cells, Cursor cursor);
@@ -112,6 +118,8 @@ class TerminalRenderer final : public ScreenObserver {
     void updateRow(const Screen& screen, int row);
     void updateRows(const Screen& screen);
     void setModes();
+    void setScrollingRegion();
+    void repaint();
     void drawAll();
     void followCursor(const Screen& screen);
     void placeVisibleCursor(const Screen& screen);
@@ -143,6 +151,10 @@ class TerminalRenderer final : public ScreenObserver {
     Cursor writeStart_;
     Cursor strayedTo_;
     Strayed strayed_ = Strayed::Nowhere;
+    // Since the write began the cursor has only typed: each glyph where the last one left it,
+    // the end of a row going on at the start of the next. It has then been seen nowhere but at
+    // the end of the text as it appeared, like a terminal's own echo, and needs no hiding.
+    bool typing_ = true;
     bool cursorVisible_ = true;  // unknown at start: assume shown so that the first hide is sent
     CursorShape shape_ = CursorShape::Hidden;
 };

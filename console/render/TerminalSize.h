@@ -8,6 +8,7 @@ namespace davururi {
 struct TerminalSize {
     int rows = TEXT_AREA_ROWS;
     int columns = SCREEN_WIDTH;
+    bool operator==(const TerminalSize&) const = default;
 };
 
 }  // namespace davururi

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "reply/ReplyConversion.h"
 #include "reply/ReplyEditor.h"
@@ -51,66 +52,90 @@ std::string ReplyReader::readAnswer() {
     return readConverted(convertAnswerReply);
 }
 
-std::string ReplyReader::readLine() {
-    writer_.writeWithoutFitRule(PROMPT);
+struct ReplyReader::Edit {
+    ConsoleWriter& writer;
     ReplyEditor editor;
-    ReplyEcho echo(sides_.screenShown() ? &writer_ : nullptr);
+    ReplyEcho echo;
     std::size_t shownLength = 0;
     std::string group;
 
-    auto show = [&](EditChange change) {
+    Edit(ConsoleWriter& out, bool echoed) : writer(out), echo(echoed ? &out : nullptr) {}
+
+    const std::string& line() const { return editor.line(); }
+    void show(EditChange change) {
         echo.show(editor.line(), shownLength, change, editor.position());
         shownLength = editor.line().size();
-        if (change.beep) writer_.beep();
-    };
-    auto placeGroup = [&] {
+        if (change.beep) writer.beep();
+    }
+    void placeGroup() {
         if (group.empty()) return;
         show(editor.place(group));
         group.clear();
-    };
+    }
     // No key is waiting: a group still waiting goes in, and the cursor shows the mode.
-    auto prepareToWait = [&] {
+    void prepareToWait() {
         placeGroup();
         echo.showCursor(editor.insertMode() ? CursorShape::LowerHalfBlock : CursorShape::Underline);
-    };
+    }
+};
 
+std::string ReplyReader::readLine() {
+    writer_.writeWithoutFitRule(PROMPT);
+    Edit edit(writer_, sides_.screenShown());
     // Whether a key is waiting is asked here, for keys typed ahead, and once after each key.
-    if (!keys_.keyWaiting()) prepareToWait();
-    // One key's changes, or one waiting group's, and the cursor shown after them go to the
-    // screen as one operation: it ends before the reader waits for the next key.
-    std::optional<ConsoleWriter::Operation> keyOperation;
+    if (!keys_.keyWaiting()) edit.prepareToWait();
     for (;;) {
-        const std::optional<Key> key = keys_.readKey();
-        if (!keyOperation) keyOperation.emplace(writer_);
+        switch (readBurst(edit)) {
+            case BurstEnd::Waiting:
+                break;
+            case BurstEnd::Accepted:
+                return edit.line();
+            case BurstEnd::Break:
+                breakRun(edit.line(), edit.echo);
+            case BurstEnd::InputEnded:
+                inputEnded(edit.line(), edit.echo);
+        }
+    }
+}
+
+// A burst of keys: the next key, and those already waiting behind it. Its changes, and the
+// cursor shown after them, reach the screen as one write, opened once its first key has come
+// and closed when no further key is waiting, before the reader waits again: a key typed alone
+// is one write, and so is a paste. Within the burst, waiting characters are still placed at
+// most WAITING_GROUP_SIZE at a time, each group deciding what it places and what it refuses.
+ReplyReader::BurstEnd ReplyReader::readBurst(Edit& edit) {
+    std::optional<Key> key = keys_.readKey();
+    const ConsoleWriter::Operation write(writer_);
+    for (;; key = keys_.readKey()) {
         if (!key) {
-            placeGroup();
-            keyOperation.reset();
-            inputEnded(editor.line(), echo);
+            edit.placeGroup();
+            return BurstEnd::InputEnded;
         }
         const KeyMeaning meaning = keyMeaning(*key);
         const bool keyBehind = keys_.keyWaiting();
         if (meaning.waitingGroup == WaitingGroupRule::Joins && keyBehind) {
-            group.push_back(static_cast<char>(key->code));
-            if (group.size() == WAITING_GROUP_SIZE) placeGroup();
-        } else {
-            if (meaning.waitingGroup != WaitingGroupRule::Untouched) placeGroup();
-            show(editor.apply(meaning, key->code));
-            switch (meaning.reader) {
-                case ReaderStep::None:
-                    break;
-                case ReaderStep::AcceptLine:
-                    acceptLine(editor.line(), echo);
-                    return editor.line();
-                case ReaderStep::BreakRun:
-                    keyOperation.reset();  // what follows waits, and must be seen before it does
-                    breakRun(editor.line(), echo);
-                case ReaderStep::SwitchFunctionKeyLine:
-                    writer_.toggleFunctionKeyLine();
-                    break;
-            }
+            edit.group.push_back(static_cast<char>(key->code));
+            if (edit.group.size() == WAITING_GROUP_SIZE) edit.placeGroup();
+            continue;
         }
-        if (!keyBehind) prepareToWait();
-        if (group.empty()) keyOperation.reset();
+        if (meaning.waitingGroup != WaitingGroupRule::Untouched) edit.placeGroup();
+        edit.show(edit.editor.apply(meaning, key->code));
+        switch (meaning.reader) {
+            case ReaderStep::None:
+                break;
+            case ReaderStep::AcceptLine:
+                acceptLine(edit.line(), edit.echo);
+                return BurstEnd::Accepted;
+            case ReaderStep::BreakRun:
+                return BurstEnd::Break;  // what follows waits, and must be seen before it does
+            case ReaderStep::SwitchFunctionKeyLine:
+                writer_.toggleFunctionKeyLine();
+                break;
+        }
+        if (!keyBehind) {
+            edit.prepareToWait();
+            return BurstEnd::Waiting;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "io/Sleeper.h"
@@ -22,9 +23,16 @@ class ReplyReader {
     std::string readAnswer();
 
   private:
+    // The reply being edited, what the screen shows of it, and the characters waiting to be
+    // placed together.
+    struct Edit;
+    // How a burst of keys ended: no further key is waiting, or the reply is done.
+    enum class BurstEnd : std::uint8_t { Waiting, Accepted, Break, InputEnded };
+
     template <typename Convert>
     auto readConverted(Convert convert);
     std::string readLine();
+    BurstEnd readBurst(Edit& edit);
     void acceptLine(const std::string& line, ReplyEcho& echo);
     [[noreturn]] void breakRun(const std::string& line, ReplyEcho& echo);
     [[noreturn]] void inputEnded(const std::string& line, ReplyEcho& echo);

@@ -40,6 +40,7 @@ bool EventLoop::wait(int fd, std::optional<std::chrono::steady_clock::time_point
     for (;;) {
         if (terminalHungUp_) return fd >= 0;
         if (fd >= 0 && std::exchange(inputWaitStopped_, false)) return false;
+        if (output_ != nullptr && (!deadline || steady_clock::now() < *deadline)) output_->send();
         timespec remaining{};
         if (deadline) {
             const auto left = std::max(nanoseconds(0), *deadline - steady_clock::now());

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "io/GatheredOutput.h"
 #include "io/Sleeper.h"
 #include "terminal/TerminalEvent.h"
 
@@ -30,6 +31,8 @@ class EventLoop final : public Sleeper {
     // answers at once that the input is readable, so that its read reports the end, and a
     // pause passes at once.
     bool terminalHungUp() const { return terminalHungUp_; }
+    // Standard output's gathered bytes are written before every wait that waits at all.
+    void sendBeforeWaiting(GatheredOutput& output) { output_ = &output; }
 
   private:
     // Waits for `fd` (or only for events when fd is -1) until the deadline.
@@ -41,6 +44,7 @@ class EventLoop final : public Sleeper {
     std::function<void(TerminalEvent)> onEvent_;
     bool inputWaitStopped_ = false;
     bool terminalHungUp_ = false;
+    GatheredOutput* output_ = nullptr;
 };
 
 }  // namespace davururi

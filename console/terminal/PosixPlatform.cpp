@@ -51,10 +51,15 @@ PosixPlatform::PosixPlatform(bool lineModeAsked)
       terminal_(takeTerminal()),
       screenSink_(screenFd()),
       outputSink_(STDOUT_FILENO),
+      gatheredOutput_(outputSink_),
       loop_(terminal_ ? terminal_->eventFd() : -1, terminal_ ? terminal_->fd() : -1,
             [this](TerminalEvent event) { onEvent(event); }),
       keyboard_(STDIN_FILENO, loop_, terminal_ ? terminal_->typedAhead() : 0),
-      inputBytes_(STDIN_FILENO, loop_) {}
+      inputBytes_(STDIN_FILENO, loop_) {
+    if (choice_.sides.outputIsConsole) return;
+    outputHandover_.emplace(gatheredOutput_, STDOUT_FILENO);
+    loop_.sendBeforeWaiting(gatheredOutput_);
+}
 
 ConsoleChoice PosixPlatform::chooseFor(bool lineModeAsked,
                                        const std::optional<TerminfoEntry>& entry) {
@@ -97,7 +102,15 @@ std::optional<TerminalModes> PosixPlatform::takeTerminal() {
     return std::nullopt;
 }
 
+ByteSink* PosixPlatform::outputBytes() {
+    if (choice_.sides.outputIsConsole) return &outputSink_;
+    return &gatheredOutput_;
+}
+
+// The last of standard output is written first: the end of the run is a wait like any other.
 void PosixPlatform::giveConsoleBack() {
+    gatheredOutput_.send();
+    outputHandover_.reset();
     events_ = nullptr;
     terminal_.reset();
 }

@@ -2,10 +2,12 @@
 
 #include <optional>
 
+#include "io/GatheredOutput.h"
 #include "platform/Platform.h"
 #include "terminal/EventLoop.h"
 #include "terminal/FileDescriptor.h"
 #include "terminal/LocaleCharacterSet.h"
+#include "terminal/OutputHandover.h"
 #include "terminal/TerminalKeyboard.h"
 #include "terminal/TerminalModes.h"
 #include "terminal/Terminfo.h"
@@ -31,7 +33,7 @@ class PosixPlatform final : public Platform, private ScreenParts {
         return KeyboardParts{keyboard_, characterSet_.keyboard};
     }
     ByteSource* inputBytes() override { return &inputBytes_; }
-    ByteSink* outputBytes() override { return &outputSink_; }
+    ByteSink* outputBytes() override;
     int outputError() const override;
     bool outputRefused() const override { return outputSink_.refused(); }
     Sleeper& idle() override { return loop_; }
@@ -72,6 +74,9 @@ class PosixPlatform final : public Platform, private ScreenParts {
     std::optional<TerminalModes> terminal_;
     FileDescriptorSink screenSink_;
     FileDescriptorSink outputSink_;
+    // Standard output when it is not the console: written at the loop's waits and at the end.
+    GatheredOutput gatheredOutput_;
+    std::optional<OutputHandover> outputHandover_;
     EventLoop loop_;
     TerminalKeyboard keyboard_;
     FileDescriptorBytes inputBytes_;  // a redirected input, or the terminal's lines

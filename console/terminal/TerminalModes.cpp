@@ -14,7 +14,9 @@
 #endif
 
 #include "render/TerminalRestore.h"
+#include "terminal/FatalSignals.h"
 #include "terminal/FileDescriptor.h"
+#include "terminal/OutputHandover.h"
 #include "terminal/OutputProcessing.h"
 #include "terminal/SignalActions.h"
 #include "terminal/TerminalEvent.h"
@@ -23,7 +25,8 @@ namespace davururi {
 
 namespace {
 
-// The one global of the program: the signal handlers must be able to give the terminal back.
+// One of the program's two globals (the other is the gathered output's, in OutputHandover.cpp):
+// the signal handlers must be able to give the terminal back.
 struct RestoreHook {
     int displayFd = -1;
     int keyboardFd = -1;                // -1 when the terminal is used only to show the screen
@@ -41,10 +44,6 @@ struct RestoreHook {
 };
 RestoreHook hook;
 
-// The signals whose default action spares the process: it ignores them, stops or continues.
-// Every other signal ends it, the real-time ones and those of one system alone included.
-constexpr int SPARING_SIGNALS[] = {SIGCHLD, SIGURG,  SIGWINCH, SIGCONT,
-                                   SIGSTOP, SIGTSTP, SIGTTIN,  SIGTTOU};
 // The signals that a faulting instruction raises on the spot. They are never held: a fault
 // whose signal is held ends the process at once, before a handler can give the terminal back.
 constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
@@ -52,24 +51,6 @@ constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSY
 // flow control, a stalled link): long enough for a slow link, short enough that a signal still
 // ends the process promptly.
 constexpr int RESTORE_WAIT_MILLISECONDS = 1000;
-
-bool isOneOf(int signal, const auto& signals) {
-    for (const int each : signals) {
-        if (each == signal) return true;
-    }
-    return false;
-}
-
-// Every signal whose default action ends the process, derived from the numbers the system has;
-// those that cannot be caught (SIGKILL, and those the C library keeps for itself) are refused
-// a handler by sigaction, and one ignored from the start (SIGPIPE) stays ignored.
-// Async-signal-safe.
-template <typename Each>
-void forEachFatalSignal(Each each) {
-    for (int signal = 1; signal <= SIGRTMAX; ++signal) {
-        if (!isOneOf(signal, SPARING_SIGNALS)) each(signal);
-    }
-}
 
 // The signals from outside whose handlers give the terminal back or have it taken again: every
 // fatal one but the faults, and the stop and the continue. They are held while the terminal
@@ -216,6 +197,7 @@ struct sigaction handlerAction(void (*handler)(int)) {
 void onFatalSignal(int signal) {
     const int savedErrno = errno;
     giveTerminalBack(QueuedOutput::Discarded);
+    handOverGatheredOutput();
     // Then die as the signal's default would: it is delivered again once the handler returns.
     std::signal(signal, SIG_DFL);
     std::raise(signal);

@@ -95,7 +95,14 @@ TerminalVocabulary WindowsPlatform::vocabulary() const {
     return vocabulary;
 }
 
+ByteSink* WindowsPlatform::outputBytes() {
+    if (choice_.sides.outputIsConsole) return &outputSink_;
+    return &gatheredOutput_;
+}
+
+// The last of standard output is written first: the end of the run is a wait like any other.
 void WindowsPlatform::giveConsoleBack() {
+    gatheredOutput_.send();
     events_ = nullptr;
     console_.reset();
 }

@@ -11,6 +11,7 @@
 #include "windows/ConsoleModes.h"
 #include "windows/ConsoleWaits.h"
 #include "windows/HandleStreams.h"
+#include "windows/OutputBeforeWaits.h"
 
 namespace davururi {
 
@@ -35,12 +36,12 @@ class WindowsPlatform final : public Platform, private ScreenParts {
     const ConsoleChoice& choice() const override { return choice_; }
     ScreenParts* screen() override;
     void watchExitRow(const std::atomic<ExitRow>& row) override { console_->watchExitRow(row); }
-    std::optional<KeyboardParts> keyboard() override { return KeyboardParts{keyboard_, {}}; }
-    ByteSource* inputBytes() override { return &inputBytes_; }
-    ByteSink* outputBytes() override { return &outputSink_; }
+    std::optional<KeyboardParts> keyboard() override { return KeyboardParts{keyboardSending_, {}}; }
+    ByteSource* inputBytes() override { return &inputSending_; }
+    ByteSink* outputBytes() override;
     int outputError() const override;
     bool outputRefused() const override { return outputSink_.refused(); }
-    Sleeper& idle() override { return sleeper_; }
+    Sleeper& idle() override { return sleeperSending_; }
     void serveEvents(ConsoleEvents& events) override { events_ = &events; }
     void giveConsoleBack() override;
 
@@ -85,6 +86,11 @@ class WindowsPlatform final : public Platform, private ScreenParts {
     ConsoleSleeper sleeper_;
     ConsoleKeyboard keyboard_;
     HandleBytes inputBytes_;  // a redirected input, or the console's lines
+    // Standard output when it is not the console: written before every wait and at the end.
+    GatheredOutput gatheredOutput_{outputSink_};
+    SleeperSendingFirst sleeperSending_{sleeper_, gatheredOutput_};
+    KeyboardSendingFirst keyboardSending_{keyboard_, gatheredOutput_};
+    SourceSendingFirst inputSending_{inputBytes_, gatheredOutput_};
     ConsoleEvents* events_ = nullptr;
 };
 

@@ -221,6 +221,13 @@ void PtyTerminal::type(std::string_view bytes) {
     }
 }
 
+void PtyTerminal::resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
+}
+
 void PtyTerminal::hangUp() {
     if (master_ >= 0) close(master_);
     master_ = -1;

@@ -48,6 +48,8 @@ class PtyTerminal {
     // same terminal may: while the test does not read, the program's next write waits.
     void fillOutputQueue();
     void type(std::string_view bytes);
+    // A new size: the terminal's foreground job is sent SIGWINCH.
+    void resize(int rows, int columns);
     // Suspends the terminal's output from a descriptor of its own, as another program or
     // Ctrl-S may (tcflow TCOOFF): the program's next write waits until output is resumed.
     void suspendOutput();

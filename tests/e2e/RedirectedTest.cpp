@@ -4,8 +4,12 @@
 // as one line. Every run has no controlling terminal, so nothing is drawn anywhere.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Program.h"
@@ -293,6 +297,123 @@ void PrintTo(const ShortFile& file, std::ostream* out) {
 }
 
 class InputEndsEarly : public testing::TestWithParam<ShortFile> {};
+
+// A program that drives Davururi through pipes answers each question only once it has read
+// its prompt: every prompt has to reach the pipe before Davururi waits for the reply.
+TEST(Redirected, ADriverThatAnswersEachPromptOnlyAfterReadingItGoesThroughACycle) {
+    PipedProgram program(programWithoutPauses());
+    for (const std::string_view reply : {"2", "10", "3", "y", "n"}) {
+        ASSERT_TRUE(program.readUntilEndsWith("? ")) << "waiting for the prompt of " << reply;
+        program.write(std::string(reply) + "\r");
+    }
+    program.readToEnd();
+    EXPECT_TRUE(program.output() == oneCalculation())
+        << firstDifference(program.output(), oneCalculation());
+    EXPECT_TRUE(program.wait().exitedWith(0));
+}
+
+// Where each of `pieces` ends in `output`, searched for one after another.
+std::vector<std::size_t> endsOf(const std::string& output, const std::vector<std::string>& pieces) {
+    std::vector<std::size_t> ends;
+    std::size_t from = 0;
+    for (const std::string& piece : pieces) {
+        const std::size_t at = output.find(piece, from);
+        if (at == std::string::npos) break;
+        from = at + piece.size();
+        ends.push_back(from);
+    }
+    return ends;
+}
+
+// Where each read of the output ended, counted in bytes from the start.
+std::vector<std::size_t> readEnds(const std::vector<std::string>& reads) {
+    std::vector<std::size_t> ends;
+    std::size_t total = 0;
+    for (const std::string& read : reads) ends.push_back(total += read.size());
+    return ends;
+}
+
+// With its pauses, a person watching the output sees the progress letters one by one and the
+// figure lines one by one: each is written before the pause that follows it. The output is a
+// socket whose reads keep each write apart, so that a reader that is late on a busy machine
+// still sees where the writes ended; nothing here depends on how long a pause lasts.
+TEST(Redirected, TheProgressLettersAndTheFigureLinesArriveOneByOneAtTheirPauses) {
+    int sockets[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sockets), 0);
+    // The socket is the program's standard output; the replies come through a pipe.
+    PipedProgram program(programWithPauses(), sockets[1]);
+    close(sockets[1]);
+    program.write("2\r10\r3\ry\rn\r");
+    std::vector<std::string> reads;
+    for (char record[65536];;) {
+        const ssize_t n = ::recv(sockets[0], record, sizeof record, 0);
+        if (n <= 0) break;
+        reads.emplace_back(record, static_cast<std::size_t>(n));
+    }
+    close(sockets[0]);
+    EXPECT_TRUE(program.wait().exitedWith(0));
+    std::string output;
+    for (const std::string& read : reads) output += read;
+    ASSERT_TRUE(output == oneCalculation()) << firstDifference(output, oneCalculation());
+
+    // Each letter but the last is followed by its pause; the line end follows the last.
+    std::vector<std::string> letters;
+    for (const char letter : std::string_view("Calculating..").substr(0, 13)) {
+        letters.emplace_back(1, letter);
+    }
+    std::vector<std::size_t> expected = endsOf(output, {"Please wait..."});
+    const std::vector<std::size_t> letterEnds = endsOf(output.substr(expected[0]), letters);
+    for (const std::size_t end : letterEnds) expected.push_back(end + expected[0]);
+    // Each figure line and the empty lines after it, then its pause.
+    std::vector<std::string> figures;
+    for (const std::string_view label : {"PER LITRE IS :", "PER 100 KILOMETERS IS :",
+                                         "PER GALLON IS :", "PER KILOMETER IS:", "PER MILE IS:"}) {
+        figures.push_back(std::string(label));
+    }
+    const std::vector<std::size_t> figureLabels = endsOf(output, figures);
+    ASSERT_EQ(figureLabels.size(), 5u);
+    for (std::size_t end : figureLabels) {
+        for (end = output.find(LINE_END, end); output.compare(end, 2, LINE_END) == 0; end += 2) {
+        }
+        expected.push_back(end);
+    }
+    expected.erase(expected.begin());  // "Please wait..." is followed by no pause of its own
+    ASSERT_EQ(expected.size(), 13u + 5u);
+    const std::vector<std::size_t> ends = readEnds(reads);
+    for (const std::size_t end : expected) {
+        EXPECT_TRUE(std::binary_search(ends.begin(), ends.end(), end))
+            << "no write ends at byte " << end << ", after \""
+            << output.substr(end < 20 ? 0 : end - 20, std::min<std::size_t>(end, 20)) << "\"";
+    }
+}
+
+// A termination from outside in the middle of a run that never waits (an endless input from a
+// file, no pauses) loses nothing of what the run had written: its output is the start of the
+// transcript that the same input gives, with nothing missing or twice.
+TEST(Redirected, ATerminationLosesNothingWrittenBeforeIt) {
+    std::string input;
+    for (int i = 0; i < 200'000; ++i) input += "2\n";
+    const RedirectedRun whole = runRedirected(programWithoutPauses(), input, InputChannel::File);
+    ASSERT_TRUE(whole.end.exitedWith(0));
+    constexpr std::size_t READ_BEFORE_THE_SIGNAL = 200'000;
+    ASSERT_GT(whole.output.size(), 2 * READ_BEFORE_THE_SIGNAL);
+
+    PipedProgram program(programWithoutPauses());
+    std::thread feeder([&] {
+        program.write(input);
+        program.closeInput();
+    });
+    while (program.output().size() < READ_BEFORE_THE_SIGNAL && program.readOnce()) {
+    }
+    program.signal(SIGTERM);
+    program.readToEnd();
+    feeder.join();
+    EXPECT_TRUE(program.wait().killedBy(SIGTERM));
+    const std::string& output = program.output();
+    ASSERT_GE(output.size(), READ_BEFORE_THE_SIGNAL);
+    EXPECT_TRUE(whole.output.starts_with(output))
+        << firstDifference(output, whole.output.substr(0, output.size()));
+}
 
 // The reply being typed when the input ends is never accepted, so it does not reach standard
 // output: the prompt is followed by the report.

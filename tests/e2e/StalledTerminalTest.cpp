@@ -48,7 +48,7 @@ void startAndStall(PtyTerminal& terminal) {
     ASSERT_TRUE(terminal.readUntil(LITRES_QUESTION)) << terminal.received();
     ASSERT_TRUE(terminal.waitFor([&] { return terminal.rawMode(); }));
     terminal.fillOutputQueue();
-    ASSERT_EQ(kill(terminal.programPid(), SIGWINCH), 0);
+    terminal.resize(30, 100);
     ASSERT_TRUE(terminal.waitFor([&] { return terminal.programBlockedInWrite(); }));
 }
 

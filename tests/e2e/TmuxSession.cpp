@@ -464,4 +464,90 @@ RedirectedRun runRedirected(const std::vector<std::string>& command, std::string
     return run;
 }
 
+PipedProgram::PipedProgram(const std::vector<std::string>& command, int outputFd) {
+    std::signal(SIGPIPE, SIG_IGN);
+    int in[2];
+    int out[2] = {-1, outputFd};
+    if (pipe2(in, O_CLOEXEC) != 0 || (outputFd < 0 && pipe2(out, O_CLOEXEC) != 0)) {
+        throw std::runtime_error("pipe failed");
+    }
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) execRedirected(command, in[0], out[1], STDERR_FILENO);
+    close(in[0]);
+    if (outputFd < 0) close(out[1]);
+    pid_ = pid;
+    input_ = in[1];
+    outputFd_ = out[0];
+}
+
+PipedProgram::~PipedProgram() {
+    closeInput();
+    if (outputFd_ >= 0) close(outputFd_);
+    if (!end_) {
+        kill(pid_, SIGKILL);
+        wait();
+    }
+}
+
+bool PipedProgram::readOnce(std::chrono::steady_clock::time_point deadline) {
+    while (outputFd_ >= 0 && std::chrono::steady_clock::now() < deadline) {
+        pollfd fd{outputFd_, POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(POLL_INTERVAL.count())) <= 0) continue;
+        char buffer[65536];
+        const ssize_t n = ::read(outputFd_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            close(outputFd_);
+            outputFd_ = -1;
+            return false;
+        }
+        output_.append(buffer, static_cast<std::size_t>(n));
+        reads_.emplace_back(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+    return false;
+}
+
+bool PipedProgram::readOnce() {
+    return readOnce(std::chrono::steady_clock::now() + SAFETY_TIMEOUT);
+}
+
+bool PipedProgram::readUntilEndsWith(std::string_view text) {
+    const auto deadline = std::chrono::steady_clock::now() + SAFETY_TIMEOUT;
+    while (!std::string_view(output_).ends_with(text)) {
+        if (!readOnce(deadline)) return false;
+    }
+    return true;
+}
+
+void PipedProgram::readToEnd() {
+    const auto deadline = std::chrono::steady_clock::now() + SAFETY_TIMEOUT;
+    while (readOnce(deadline)) {
+    }
+}
+
+void PipedProgram::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(input_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void PipedProgram::closeInput() {
+    if (input_ >= 0) close(input_);
+    input_ = -1;
+}
+
+void PipedProgram::signal(int number) {
+    kill(pid_, number);
+}
+
+ProcessEnd PipedProgram::wait() {
+    if (!end_) end_ = waitWithDeadline(pid_, std::chrono::steady_clock::now() + SAFETY_TIMEOUT);
+    return *end_;
+}
+
 }  // namespace davururi

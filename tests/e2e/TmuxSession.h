@@ -160,4 +160,44 @@ RedirectedRun runRedirected(const std::vector<std::string>& command, std::string
                             std::optional<std::size_t> readLimit = std::nullopt,
                             OutputPipe outputPipe = OutputPipe::Ordinary);
 
+// The program with a pipe on each side, driven step by step as another program drives it: what
+// it writes is read as it arrives, each read kept apart in order, and the driver writes when it
+// chooses. The program runs in a session of its own with no controlling terminal.
+class PipedProgram {
+  public:
+    // With `outputFd`, that descriptor is the program's standard output instead of a pipe read
+    // here.
+    explicit PipedProgram(const std::vector<std::string>& command, int outputFd = -1);
+    // Kills the program if it still runs.
+    ~PipedProgram();
+    PipedProgram(const PipedProgram&) = delete;
+    PipedProgram& operator=(const PipedProgram&) = delete;
+
+    // One read of what has arrived, waiting for it up to the safety time-out; false at the end.
+    bool readOnce();
+    // Reads until what has come ends with `text`; false when the output ends first, or the
+    // safety time-out passes.
+    bool readUntilEndsWith(std::string_view text);
+    // Reads until the program closes its output (or the safety time-out passes).
+    void readToEnd();
+    void write(std::string_view bytes);
+    void closeInput();
+    void signal(int number);
+    ProcessEnd wait();
+
+    // Every byte read so far, and the same bytes as the reads that brought them.
+    const std::string& output() const { return output_; }
+    const std::vector<std::string>& reads() const { return reads_; }
+
+  private:
+    bool readOnce(std::chrono::steady_clock::time_point deadline);
+
+    int pid_ = -1;
+    int input_ = -1;
+    int outputFd_ = -1;
+    std::string output_;
+    std::vector<std::string> reads_;
+    std::optional<ProcessEnd> end_;
+};
+
 }  // namespace davururi
