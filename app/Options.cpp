@@ -50,7 +50,7 @@ cost per kilometer.
 
 Replies may come from a file or a pipe, one per line:
 )";
-// How replies are given from a file, and where the rest is told, in the forms of the system.
+// The example and the pointer in the forms of each system: Windows has no printf and no man.
 #ifdef _WIN32
 constexpr const char* USAGE_END = R"(  type replies.txt | davururi --no-pauses
 See README.txt for the keys and the rest.

@@ -156,6 +156,7 @@ void KeyRecords::append(const KEY_EVENT_RECORD& record, KeyBytes& keys) {
     }
     if (composesWithAlt(record)) return;
     for (WORD repeat = 0; repeat < std::max<WORD>(record.wRepeatCount, 1); ++repeat) {
+        const std::size_t start = bytes.size();
         if (const NamedKey* key = namedKey(record.wVirtualKeyCode)) {
             appendNamedKey(*key, modifierBits(state), bytes);
         } else if (record.wVirtualKeyCode == VK_TAB && shiftHeld(state)) {
@@ -173,12 +174,14 @@ void KeyRecords::append(const KEY_EVENT_RECORD& record, KeyBytes& keys) {
             // wine's console reports Esc without its character.
             if (altHeld(state) && !ctrlHeld(state)) bytes += ESC;
             bytes += ESC;
-            keys.escapeEnds.push_back(bytes.size());
         } else if (const std::optional<char32_t> character = typedCharacter(record)) {
             // AltGr, which types the characters of many layouts, holds Ctrl and Alt together:
             // only Alt without Ctrl is the Alt of Alt-letter.
             appendCharacter(*character, altHeld(state) && !ctrlHeld(state), bytes);
         }
+        // A key sent with an Esc in front (Esc, Alt with a key, the named keys) is whole: the
+        // next record never joins it (Alt-[ then A is not Up).
+        if (bytes.size() > start && bytes[start] == ESC) keys.escapeEnds.push_back(bytes.size());
     }
 }
 

@@ -8,9 +8,9 @@
 
 namespace davururi {
 
-// The bytes of the keys read, and where each Esc key's bytes end among them: a record is a whole
-// key, so the decoder takes such an end as the end of what it holds pending, and Esc stays Esc
-// whatever is read together with it.
+// The bytes of the keys read, and where the bytes of each key that starts with an Esc end among
+// them: a record is a whole key, so the decoder takes such an end as the end of what it holds
+// pending, and Esc stays Esc, and Alt with a key stays that, whatever is read together with it.
 struct KeyBytes {
     std::string bytes;
     std::deque<std::size_t> escapeEnds;

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -180,12 +181,22 @@ TEST(JobControl, OutputFlagsChangedDuringAStopAreSeen) {
 }
 
 // Replies typed before the program takes the keyboard went through the terminal's own line
-// discipline, which made each Enter a line feed: they are still replies of their own.
+// discipline, which made each Enter a line feed: they are still replies of their own. The
+// program starts only once the line discipline has echoed the last of them, so that they are
+// all queued before it takes the keyboard.
 TEST(JobControl, RepliesTypedAheadOfTheStartKeepTheirEnter) {
+    const std::filesystem::path go =
+        std::filesystem::temp_directory_path() / ("davururi-e2e-go-" + std::to_string(getpid()));
     Shell shell(ShellName::Dash);
     ASSERT_TRUE(shell.waitForPrompt()) << shell.session().dump();
-    shell.session().sendText(program() + " --no-pauses");
+    shell.session().sendText("while [ ! -e " + go.string() + " ]; do sleep 0.1; done; " +
+                             program() + " --no-pauses");
     shell.session().sendKeys({"Enter", "2", "Enter", "10", "Enter", "3", "Enter", "y", "Enter"});
+    ASSERT_TRUE(shell.session().waitFor([&] {
+        const std::vector<std::string> rows = shell.session().capture();
+        return std::find(rows.begin(), rows.end(), "y") != rows.end();
+    })) << shell.session().dump();
+    std::ofstream{go};
 
     const std::vector<std::string> results =
         golden::followedBy(golden::resultsOf2Litres10Kilometers3Paid(), {"?"});
@@ -193,6 +204,7 @@ TEST(JobControl, RepliesTypedAheadOfTheStartKeepTheirEnter) {
         << screenDifferences(shell.session().capture(), results) << shell.session().dump();
     shell.session().sendKeys({"n", "Enter"});
     EXPECT_TRUE(shell.session().waitForText(golden::feedbackNotice().back()));
+    std::filesystem::remove(go);
 }
 
 // With no descriptors to spare there is no pipe for the signals' events: Ctrl-C in line mode

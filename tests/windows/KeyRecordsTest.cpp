@@ -199,7 +199,8 @@ TEST(KeyRecords, TheKeypadsKeysThatAltComposesWithGiveNothing) {
 }
 
 // Esc read in one batch with the keys after it is Esc, whatever they are: never Alt with the
-// next key, nor the start of a sequence that the next keys' characters make.
+// next key, nor the start of a sequence that the next keys' characters make; Alt with a key is
+// that key, never the start of a sequence either.
 TEST(KeyRecords, EscFollowedByAnyKeyInOneBatchIsEsc) {
     const KEY_EVENT_RECORD esc = keyDown(VK_ESCAPE, 0, L'\x1b');
     const Key escKey = Key::character(KEY_ESCAPE);
@@ -222,6 +223,14 @@ TEST(KeyRecords, EscFollowedByAnyKeyInOneBatchIsEsc) {
     EXPECT_EQ(decoded({esc, keyDown(VK_OEM_4, 0, L'['), keyDown('A', SHIFT_PRESSED, L'A')}),
               (std::vector<Key>{escKey, Key::character('['), Key::character('A')}))
         << "Esc [ A";
+    EXPECT_EQ(
+        decoded({keyDown(VK_OEM_4, LEFT_ALT_PRESSED, L'['), keyDown('A', SHIFT_PRESSED, L'A')}),
+        (std::vector<Key>{Key::character('[', ALT_MODIFIER), Key::character('A')}))
+        << "Alt-[ A";
+    EXPECT_EQ(decoded({keyDown('O', LEFT_ALT_PRESSED | SHIFT_PRESSED, L'O'),
+                       keyDown('P', SHIFT_PRESSED, L'P')}),
+              (std::vector<Key>{Key::character('O', ALT_MODIFIER), Key::character('P')}))
+        << "Alt-O P";
     KEY_EVENT_RECORD held = esc;
     held.wRepeatCount = 2;
     EXPECT_EQ(decoded({held, keyDown('5', 0, L'5')}),
