@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "Program.h"
 #include "PtyTerminal.h"
@@ -42,14 +44,28 @@ void expectRestoreBytesLast(PtyTerminal& terminal) {
     EXPECT_NE(after.find(NORMAL_CURSOR_SHAPE), std::string_view::npos) << testing::symbolic(after);
 }
 
+// How long a resize's redraw is given to reach its write before the terminal is filled again.
+constexpr int STALL_LOOKS = 20;
+constexpr std::chrono::milliseconds STALL_LOOK_INTERVAL{50};
+
 // The program at its first reply, in raw mode; then the terminal stops reading, and a resize's
-// redraw waits in its write.
+// redraw waits in its write. On a busy machine the queue can take more a moment after it was
+// found full, and the redraw then goes through: the terminal is filled and resized again,
+// between two sizes, until a write waits.
 void startAndStall(PtyTerminal& terminal) {
     ASSERT_TRUE(terminal.readUntil(LITRES_QUESTION)) << terminal.received();
     ASSERT_TRUE(terminal.waitFor([&] { return terminal.rawMode(); }));
-    terminal.fillOutputQueue();
-    terminal.resize(30, 100);
-    ASSERT_TRUE(terminal.waitFor([&] { return terminal.programBlockedInWrite(); }));
+    int rows = 31;
+    ASSERT_TRUE(terminal.waitFor([&] {
+        terminal.fillOutputQueue();
+        rows = rows == 30 ? 31 : 30;
+        terminal.resize(rows, 100);
+        for (int look = 0; look < STALL_LOOKS; ++look) {
+            if (terminal.programBlockedInWrite()) return true;
+            std::this_thread::sleep_for(STALL_LOOK_INTERVAL);
+        }
+        return false;
+    }));
 }
 
 TEST(StalledTerminal, AFatalSignalStillGetsTheRestoreBytesThrough) {
