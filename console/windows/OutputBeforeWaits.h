@@ -39,6 +39,7 @@ class KeyboardSendingFirst final : public KeyboardBytes {
     std::size_t read(unsigned char* bytes, std::size_t capacity) override {
         return keyboard_.read(bytes, capacity);
     }
+    bool lastReadEndsAKey() const override { return keyboard_.lastReadEndsAKey(); }
     bool readable() override { return keyboard_.readable(); }
     void discard() override { keyboard_.discard(); }
     std::chrono::steady_clock::time_point now() override { return keyboard_.now(); }

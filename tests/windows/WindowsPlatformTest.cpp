@@ -2,13 +2,15 @@
 // gives them on a console that refuses some modes, and a resize of the console's window seen
 // while it waits for a key, though no record reports it (the classic console sends none when
 // only the window's height changes): the window is read again on every wake and tick, and an
-// unchanged window redraws nothing. Like ConsoleKeyboardTest it needs a console of its own:
+// unchanged window redraws nothing; the keyboard it hands the program keeps Esc read together
+// with the next key apart from it. Like ConsoleKeyboardTest it needs a console of its own:
 // skipped by ctest, run in wine's console by WineConsoleTest, the window changed from inside.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
+#include "keys/KeyboardKeys.h"
 #include "windows/HandleStreams.h"
 #include "windows/WindowsPlatform.h"
 #include "windows/Wine.h"
@@ -132,6 +134,32 @@ TEST(WindowsPlatformTest, AWindowChangedWithoutARecordIsSeenAndAnUnchangedOneRed
     SetConsoleWindowInfo(output, TRUE, &saved);
     CloseHandle(input);
     CloseHandle(output);
+}
+
+// The keyboard the program is given, not only the console's own: Esc and 5 in one read are Esc,
+// then 5, never Alt-5.
+TEST(WindowsPlatformTest, EscReadTogetherWithTheNextKeyIsEscOnTheProgramsKeyboard) {
+    if (!isConsole(GetStdHandle(STD_INPUT_HANDLE))) GTEST_SKIP() << "no console";
+    const HANDLE input = openConsole(L"CONIN$");
+    {
+        WindowsPlatform platform(false, ScreenConsole{SetConsoleMode, runningUnderWine()});
+        NoSleep idle;
+        KeyboardKeys keys(platform.keyboard()->bytes, idle);
+        INPUT_RECORD records[2]{};
+        for (INPUT_RECORD& record : records) {
+            record.EventType = KEY_EVENT;
+            record.Event.KeyEvent.bKeyDown = TRUE;
+            record.Event.KeyEvent.wRepeatCount = 1;
+        }
+        records[0].Event.KeyEvent.wVirtualKeyCode = VK_ESCAPE;
+        records[1].Event.KeyEvent.wVirtualKeyCode = '5';
+        records[1].Event.KeyEvent.uChar.UnicodeChar = L'5';
+        DWORD written = 0;
+        ASSERT_TRUE(WriteConsoleInputW(input, records, 2, &written));
+        EXPECT_EQ(keys.readKey(), Key::character(KEY_ESCAPE));
+        EXPECT_EQ(keys.readKey(), Key::character('5'));
+    }
+    CloseHandle(input);
 }
 
 }  // namespace
